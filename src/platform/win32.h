@@ -1,0 +1,196 @@
+// The one door to the platform. On Windows it is the system's own API. On
+// every other system it is our own small layer, beside this header, that
+// provides the same names with the behaviour the program relies on: software
+// drawing surfaces, and a window, its input and its presentation over SDL2.
+#pragma once
+
+#if defined(_WIN32)
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
+
+#include <cstdint>
+
+// Basic types, with the sizes a Win32 program expects of them.
+typedef int BOOL;
+typedef std::uint8_t BYTE;
+typedef std::uint16_t WORD;
+typedef std::uint32_t DWORD;
+typedef std::uint32_t UINT;
+typedef std::int32_t LONG;
+typedef std::int64_t __time64_t;
+typedef std::uintptr_t WPARAM;
+typedef std::intptr_t LPARAM;
+typedef std::intptr_t LRESULT;
+typedef DWORD COLORREF;
+typedef char* LPSTR;
+typedef wchar_t WCHAR;
+typedef const WCHAR* LPCWSTR;
+typedef void* LPVOID;
+
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+#define TRUE 1
+#define FALSE 0
+
+// Handles: distinct pointer types, so that one kind cannot be passed for another.
+#define QUORANDEL_DECLARE_HANDLE(name) \
+    struct name##__;                   \
+    typedef name##__* name
+QUORANDEL_DECLARE_HANDLE(HWND);
+QUORANDEL_DECLARE_HANDLE(HDC);
+QUORANDEL_DECLARE_HANDLE(HINSTANCE);
+QUORANDEL_DECLARE_HANDLE(HICON);
+QUORANDEL_DECLARE_HANDLE(HMENU);
+QUORANDEL_DECLARE_HANDLE(HBRUSH);
+QUORANDEL_DECLARE_HANDLE(HBITMAP);
+QUORANDEL_DECLARE_HANDLE(HPEN);
+#undef QUORANDEL_DECLARE_HANDLE
+typedef HICON HCURSOR;
+typedef void* HGDIOBJ;
+
+#define RGB(r, g, b) \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)((c) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
+#define CLR_INVALID 0xFFFFFFFFu
+#define MAKEINTRESOURCEW(i) ((LPCWSTR)(std::uintptr_t)((WORD)(i)))
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+typedef WORD ATOM;
+
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+
+// Messages.
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_USER 0x0400
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+// Virtual keys that are not their own character (letters and digits are).
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_F1 0x70
+
+// Window classes, styles and showing.
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define WS_POPUP 0x80000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_EX_TOPMOST 0x00000008u
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+#define SW_SHOWDEFAULT 10
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+
+// Screen metrics.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+
+// GDI.
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define SRCCOPY 0x00CC0020u
+
+// USER32: windows, messages, cursor, metrics.
+ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param);
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow);
+BOOL WINAPI DestroyWindow(HWND hwnd);
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+BOOL WINAPI TranslateMessage(const MSG* msg);
+LRESULT WINAPI DispatchMessageW(const MSG* msg);
+BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void WINAPI PostQuitMessage(int exitCode);
+HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
+int WINAPI ShowCursor(BOOL show);
+int WINAPI GetSystemMetrics(int index);
+HDC WINAPI GetDC(HWND hwnd);
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
+// GDI32 and MSIMG32: memory surfaces, brushes, drawing.
+HDC WINAPI CreateCompatibleDC(HDC hdc);
+BOOL WINAPI DeleteDC(HDC hdc);
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height);
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object);
+HGDIOBJ WINAPI GetStockObject(int index);
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
+BOOL WINAPI BitBlt(HDC dest, int xDest, int yDest, int width, int height, HDC src, int xSrc,
+                   int ySrc, DWORD rop);
+BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int heightDest, HDC src,
+                       int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend);
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
+
+// KERNEL32 and the C runtime.
+void WINAPI Sleep(DWORD milliseconds);
+__time64_t _time64(__time64_t* timer);
+
+// The program's entry, which the layer calls as the Windows runtime would.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+
+#endif

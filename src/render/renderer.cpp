@@ -1,0 +1,47 @@
+#include "render/renderer.h"
+
+#include "render/disc_placement.h"
+
+static_assert(sizeof(COLORREF) == 4, "a body's colour is the 32-bit Win32 colour word");
+
+RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
+    RenderSurfaces surfaces{};
+    surfaces.windowDC = GetDC(window);
+    surfaces.width = width;
+    surfaces.height = height;
+
+    // Both bitmaps are made compatible with the window, not with the new
+    // memory contexts, whose initial 1 x 1 bitmap is monochrome.
+    surfaces.backDC = CreateCompatibleDC(surfaces.windowDC);
+    SelectObject(surfaces.backDC, CreateCompatibleBitmap(surfaces.windowDC, width, height));
+
+    surfaces.fadeDC = CreateCompatibleDC(surfaces.windowDC);
+    SelectObject(surfaces.fadeDC, CreateCompatibleBitmap(surfaces.windowDC, width, height));
+
+    // FillRect leaves out the right column and bottom row, which lie outside.
+    const RECT whole = {0, 0, width, height};
+    FillRect(surfaces.fadeDC, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return surfaces;
+}
+
+void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
+                 const ViewFrame& view) {
+    const int width = surfaces.width;
+    const int height = surfaces.height;
+
+    AlphaBlend(surfaces.backDC, 0, 0, width, height, surfaces.fadeDC, 0, 0, width, height,
+               fadeBlend);
+
+    for (const Body& body : bodies) {
+        const DiscPlacement disc = PlaceDisc(body, view, width, height);
+        HBRUSH brush = CreateSolidBrush(body.color);
+        SelectObject(surfaces.backDC, brush);
+        Ellipse(surfaces.backDC, disc.screenX - disc.radius, disc.screenY - disc.radius,
+                disc.screenX + disc.radius, disc.screenY + disc.radius);
+        // The brush is still selected; GDI defers deleting a selected brush
+        // until it is replaced, which the next disc's selection does.
+        DeleteObject(brush);
+    }
+
+    BitBlt(surfaces.windowDC, 0, 0, width, height, surfaces.backDC, 0, 0, SRCCOPY);
+}

@@ -1,0 +1,28 @@
+// The trail renderer: composes every frame off screen on a back buffer that is
+// never cleared, fading what is there so each disc leaves a trail, and copies
+// the finished frame to the window.
+#pragma once
+
+#include <vector>
+
+#include "platform/win32.h"
+#include "render/view_frame.h"
+#include "sim/simulation.h"
+
+struct RenderSurfaces {
+    HDC windowDC;  // the screen window's client area
+    HDC backDC;    // the back buffer: every frame is composed here
+    HDC fadeDC;    // the fade layer: black, blended over the back buffer
+    int width;     // screen size, fixed at creation
+    int height;
+};
+
+// Each frame moves every channel 35/255 of the way towards black.
+inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
+
+// Made once at start-up, never released.
+RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height);
+
+// Fades the back buffer, draws one disc per body, presents the frame.
+void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
+                 const ViewFrame& view);
