@@ -1,0 +1,52 @@
+// Opening the display. SDL would quietly fall back to an invisible offscreen
+// driver when no display is there, and the program would animate where nobody
+// can see it or press Escape; so that driver is used only when asked for by
+// name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/layer.h"
+
+namespace {
+
+void SetPresentationHints() {
+    // Our pixels go straight to the window through the X server's shared
+    // memory; SDL's default GL path would start a software renderer with a
+    // crowd of threads on machines without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A Win32 top-most window neither stops the screen saver nor minimises
+    // when it loses the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+bool IsHeadless(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
+bool OpenDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    SetPresentationHints();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != 0) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (IsHeadless(driver)) {
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+    }
+    SDL_SetError("no display could be opened");
+    return false;
+}

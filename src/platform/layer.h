@@ -1,0 +1,80 @@
+// What the parts of our Win32 layer share: the records behind the handles.
+// Handles are pointers into fixed tables owned by the layer, so creating and
+// deleting a brush every frame never grows anything.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
+#include "platform/win32.h"
+
+struct SDL_Window;
+struct SDL_Rect;
+
+enum class GdiKind : std::uint8_t { Free, Brush, Bitmap };
+
+// A brush or a bitmap.
+struct GdiObject {
+    GdiKind kind = GdiKind::Free;
+    bool stock = false;          // never released
+    bool deletePending = false;  // deleted while selected: released when deselected
+    int selections = 0;          // how many contexts have it selected
+    std::uint32_t brushPixel = 0;
+    std::vector<std::uint32_t> bits;
+    Surface surface;
+};
+
+enum class DcKind : std::uint8_t { Free, Memory, Window, Screen };
+
+// A device context: where drawing goes, and with which brush.
+struct HDC__ {
+    DcKind kind = DcKind::Free;
+    HWND window = nullptr;  // a window context's window
+    GdiObject* brush = nullptr;
+    GdiObject* bitmap = nullptr;  // a memory context's bitmap
+};
+
+// A window: its class's procedure, its SDL window and what it shows.
+struct HWND__ {
+    bool alive = false;
+    WNDPROC proc = nullptr;
+    SDL_Window* sdl = nullptr;
+    HDC__ dc;
+    Surface surface;  // the pixels the window shows; empty until first needed
+    std::vector<std::uint32_t> converted;  // shadow for screens not in XRGB
+    bool needsFull = true;                 // next present copies everything
+    const Surface* lastSource = nullptr;   // the surface the last present came from
+    std::vector<SDL_Rect> presentRects;    // sized once, reused every present
+};
+
+// The records behind handles, or nullptr for a handle that names nothing live.
+GdiObject* ObjectFromHandle(HGDIOBJ object);
+HWND WindowFromHandle(HWND hwnd);
+HDC DcFromHandle(HDC hdc);
+HDC WindowDcFromHandle(HDC hdc);
+
+// The context of the whole screen, GetDC(NULL): a source of compatible
+// surfaces; nothing draws on it.
+HDC ScreenDc();
+
+// A stock brush, for a window context's initial selection.
+GdiObject* WhiteBrush();
+
+// The pixels a context draws on, or nullptr (a screen context, a stale handle).
+Surface* DrawingSurface(HDC dc);
+
+// Called after the pixels of a window's surface were written: shows `rects`.
+void PresentWindow(HWND window, const SDL_Rect* rects, int count);
+
+// Makes sure a window's surface is current (SDL may replace it on resize).
+Surface* WindowSurface(HWND window);
+
+// The window that SDL knows by `id`, or nullptr.
+HWND WindowFromSdlId(std::uint32_t id);
+
+// The first live window, which takes the keyboard when SDL names none.
+HWND FirstWindow();
+
+// The SDL state of the layer: the display opened by the entry.
+bool OpenDisplay();

@@ -1,0 +1,306 @@
+// Window classes, windows, the cursor and the screen, over SDL2.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/layer.h"
+
+namespace {
+
+struct WindowClass {
+    std::wstring name;
+    WNDPROC proc = nullptr;
+};
+
+constexpr int kMaxClasses = 16;
+constexpr int kMaxWindows = 16;
+
+std::array<WindowClass, kMaxClasses> g_classes;
+std::array<HWND__, kMaxWindows> g_windows;
+int g_cursorCount = 0;
+const int g_arrowCursor = 0;  // LoadCursorW's arrow: a token, SDL draws it
+
+std::string Utf8FromWide(LPCWSTR text) {
+    std::string out;
+    for (; text != nullptr && *text != 0; ++text) {
+        const auto c = static_cast<std::uint32_t>(*text);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+const WindowClass* FindClass(LPCWSTR name) {
+    for (const WindowClass& windowClass : g_classes) {
+        if (windowClass.proc != nullptr && name != nullptr && windowClass.name == name) {
+            return &windowClass;
+        }
+    }
+    return nullptr;
+}
+
+// Window managers and desktops know a window by its X11 class: the Win32
+// class name serves as both its instance and class names.
+void SetX11Class(SDL_Window* sdl, const std::string& className) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(className.c_str());
+    hint.res_class = const_cast<char*>(className.c_str());
+    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+}
+
+bool EnsureVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || OpenDisplay();
+}
+
+}  // namespace
+
+HWND WindowFromHandle(HWND hwnd) {
+    if (hwnd < g_windows.data() || hwnd >= g_windows.data() + g_windows.size() || !hwnd->alive) {
+        return nullptr;
+    }
+    return hwnd;
+}
+
+HWND WindowFromSdlId(std::uint32_t id) {
+    for (HWND__& window : g_windows) {
+        if (window.alive && SDL_GetWindowID(window.sdl) == id) {
+            return &window;
+        }
+    }
+    return nullptr;
+}
+
+HWND FirstWindow() {
+    for (HWND__& window : g_windows) {
+        if (window.alive) {
+            return &window;
+        }
+    }
+    return nullptr;
+}
+
+HDC WindowDcFromHandle(HDC hdc) {
+    for (HWND__& window : g_windows) {
+        if (&window.dc == hdc) {
+            return window.alive ? hdc : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+Surface* WindowSurface(HWND window) {
+    if (window->surface.pixels != nullptr) {
+        return &window->surface;
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
+    if (shown == nullptr) {
+        return nullptr;
+    }
+    const bool xrgb = shown->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      shown->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (xrgb) {
+        AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
+                     shown->h, shown->pitch / 4, false);
+    } else {
+        // A screen of another format gets our pixels converted as they are shown.
+        window->converted.assign(static_cast<std::size_t>(shown->w) * shown->h, 0u);
+        AttachPixels(window->surface, window->converted.data(), shown->w, shown->h, shown->w,
+                     false);
+    }
+    // One rectangle per run of tiles at the most: no present ever allocates.
+    window->presentRects.resize(
+        static_cast<std::size_t>(window->surface.tilesAcross) * window->surface.tilesDown);
+    window->needsFull = true;
+    window->lastSource = nullptr;
+    return &window->surface;
+}
+
+void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
+    if (!window->alive || count == 0) {
+        return;
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
+    if (shown == nullptr) {
+        return;
+    }
+    if (!window->converted.empty()) {
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            const std::uint32_t* from = window->converted.data() +
+                                        static_cast<std::size_t>(r.y) * window->surface.pitch + r.x;
+            auto* to = static_cast<std::uint8_t*>(shown->pixels) +
+                       static_cast<std::ptrdiff_t>(r.y) * shown->pitch +
+                       static_cast<std::ptrdiff_t>(r.x) * shown->format->BytesPerPixel;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, window->surface.pitch * 4,
+                              shown->format->format, to, shown->pitch);
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(window->sdl, rects, count);
+}
+
+ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
+    if (wndClass == nullptr || wndClass->lpfnWndProc == nullptr ||
+        wndClass->lpszClassName == nullptr || FindClass(wndClass->lpszClassName) != nullptr) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < g_classes.size(); ++i) {
+        if (g_classes[i].proc == nullptr) {
+            g_classes[i].name = wndClass->lpszClassName;
+            g_classes[i].proc = wndClass->lpfnWndProc;
+            return static_cast<ATOM>(0xC000 + i);
+        }
+    }
+    return 0;
+}
+
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                            int x, int y, int width, int height, HWND /*parent*/, HMENU /*menu*/,
+                            HINSTANCE /*instance*/, LPVOID /*param*/) {
+    const WindowClass* windowClass = FindClass(className);
+    if (windowClass == nullptr || !EnsureVideo()) {
+        return nullptr;
+    }
+    HWND window = nullptr;
+    for (HWND__& slot : g_windows) {
+        if (!slot.alive && slot.sdl == nullptr) {
+            window = &slot;
+            break;
+        }
+    }
+    if (window == nullptr) {
+        return nullptr;
+    }
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((style & WS_POPUP) != 0) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((exStyle & WS_EX_TOPMOST) != 0) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    // A borderless window over the whole primary screen is a full-screen one:
+    // it covers the desktop's panels and docks, as on Windows.
+    SDL_Rect screen;
+    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
+        y == screen.y && width == screen.w && height == screen.h) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
+    if (sdl == nullptr) {
+        return nullptr;
+    }
+    SetX11Class(sdl, Utf8FromWide(className));
+
+    window->alive = true;
+    window->proc = windowClass->proc;
+    window->sdl = sdl;
+    window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
+    ++WhiteBrush()->selections;
+    window->needsFull = true;
+    window->lastSource = nullptr;
+    if ((style & WS_VISIBLE) != 0) {
+        ShowWindow(window, SW_SHOW);
+    }
+    return window;
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
+    HWND window = WindowFromHandle(hwnd);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    const bool wasVisible = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+    if (cmdShow == SW_HIDE) {
+        SDL_HideWindow(window->sdl);
+    } else {
+        SDL_ShowWindow(window->sdl);
+        // A window shown by the program the user just started takes the
+        // keyboard, so that Escape reaches it.
+        SDL_RaiseWindow(window->sdl);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL WINAPI DestroyWindow(HWND hwnd) {
+    HWND window = WindowFromHandle(hwnd);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    window->proc(window, WM_DESTROY, 0, 0);
+    window->alive = false;
+    window->surface = Surface{};
+    window->converted = {};
+    --window->dc.brush->selections;
+    SDL_DestroyWindow(window->sdl);
+    window->sdl = nullptr;
+    return TRUE;
+}
+
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (message == WM_CLOSE) {
+        DestroyWindow(hwnd);
+    }
+    return 0;
+}
+
+HDC WINAPI GetDC(HWND hwnd) {
+    if (hwnd == nullptr) {
+        return ScreenDc();
+    }
+    HWND window = WindowFromHandle(hwnd);
+    return window == nullptr ? nullptr : &window->dc;
+}
+
+int WINAPI GetSystemMetrics(int index) {
+    SDL_Rect screen;
+    if (!EnsureVideo() || SDL_GetDisplayBounds(0, &screen) != 0) {
+        return 0;
+    }
+    switch (index) {
+        case SM_CXSCREEN:
+            return screen.w;
+        case SM_CYSCREEN:
+            return screen.h;
+        default:
+            return 0;
+    }
+}
+
+HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name) {
+    if (instance != nullptr || name != IDC_ARROW) {
+        return nullptr;
+    }
+    return reinterpret_cast<HCURSOR>(const_cast<int*>(&g_arrowCursor));
+}
+
+int WINAPI ShowCursor(BOOL show) {
+    // As in Win32, a display count: the cursor shows while it is 0 or more.
+    g_cursorCount += show ? 1 : -1;
+    if (EnsureVideo()) {
+        SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return g_cursorCount;
+}
