@@ -1,7 +1,7 @@
 // Opening the display. SDL would quietly fall back to an invisible offscreen
 // driver when no display is there, and the program would animate where nobody
-// can see it or press Escape; so that driver is used only when asked for by
-// name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
+// can see it or press Escape; so the drivers that show nothing are used only
+// when asked for by name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
 #include <SDL.h>
 
 #include <cstdlib>
@@ -22,8 +22,15 @@ void SetPresentationHints() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
-bool IsHeadless(const char* driver) {
-    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+// Drivers that show nothing, and one that cannot work here: Wayland finds its
+// display only through XDG_RUNTIME_DIR, and complains on stderr without it.
+bool Skipped(const char* driver) {
+    for (const char* headless : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(driver, headless) == 0) {
+            return true;
+        }
+    }
+    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr;
 }
 
 }  // namespace
@@ -39,7 +46,7 @@ bool OpenDisplay() {
     }
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
-        if (IsHeadless(driver)) {
+        if (Skipped(driver)) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
