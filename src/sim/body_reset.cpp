@@ -30,5 +30,7 @@ void ResetBodiesFrom(DrawSource draw) {
 }
 
 void ResetBodies() {
-    ResetBodiesFrom(std::rand);
+    // Through a lambda: C++ leaves taking the address of a standard library
+    // function such as std::rand unspecified.
+    ResetBodiesFrom([] { return std::rand(); });
 }
