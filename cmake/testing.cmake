@@ -21,17 +21,19 @@ else()
   include(GoogleTest)
 endif()
 
-# quorandel_add_test(NAME source... LIBS lib...): one GoogleTest program.
+# quorandel_add_test(NAME source... LIBS lib... ENVIRONMENT VAR=value...):
+# one GoogleTest program, run with the given environment.
 function(quorandel_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS;ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
     target_link_options(${name} PRIVATE -static)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "${QUORANDEL_WINE_ENV}" FIXTURES_REQUIRED wine)
+      ENVIRONMENT "${QUORANDEL_WINE_ENV};${arg_ENVIRONMENT}" FIXTURES_REQUIRED wine)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
 endfunction()

@@ -110,6 +110,20 @@ HDC ScreenDc() {
     return &g_screenDc;
 }
 
+DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags) {
+    if (process != GetCurrentProcess() || flags != GR_GDIOBJECTS) {
+        return 0;
+    }
+    DWORD count = 0;
+    for (const GdiObject& object : g_objects) {
+        count += object.kind != GdiKind::Free ? 1 : 0;
+    }
+    for (const HDC__& dc : g_memoryDcs) {
+        count += dc.kind != DcKind::Free ? 1 : 0;
+    }
+    return count;
+}
+
 HGDIOBJ WINAPI GetStockObject(int index) {
     InitStockObjects();
     switch (index) {

@@ -196,6 +196,11 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
     return window->proc(window, msg->message, msg->wParam, msg->lParam);
 }
 
+HANDLE WINAPI GetCurrentProcess() {
+    // The pseudo handle that stands for the calling process.
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
+
 void WINAPI Sleep(DWORD milliseconds) {
     SDL_Delay(milliseconds);
 }

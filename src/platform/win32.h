@@ -31,6 +31,7 @@ typedef char* LPSTR;
 typedef wchar_t WCHAR;
 typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
+typedef void* HANDLE;
 
 #define WINAPI
 #define CALLBACK
@@ -186,7 +187,12 @@ BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int height
                        int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 
+// How many GDI objects the process holds (brushes, bitmaps, contexts).
+#define GR_GDIOBJECTS 0
+DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags);
+
 // KERNEL32 and the C runtime.
+HANDLE WINAPI GetCurrentProcess();
 void WINAPI Sleep(DWORD milliseconds);
 __time64_t _time64(__time64_t* timer);
 
