@@ -26,5 +26,8 @@ test: build-native build-win32 build-asan
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+soak: build-native
+	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000
+
 clean:
 	rm -rf build
