@@ -1,0 +1,45 @@
+#include "app/frame_loop.h"
+
+#include "app/view_framing.h"
+
+bool g_running = true;
+
+namespace {
+
+constexpr int kStepsPerPass = 10;
+constexpr DWORD kPauseMilliseconds = 10;
+
+}  // namespace
+
+PassEnd RunFramePass(const RenderSurfaces& surfaces) {
+    // Everything queued is handled, even what arrives behind a quit message.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            g_running = false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+
+    for (int i = 0; i < kStepsPerPass; ++i) {
+        StepSimulation();
+    }
+
+    const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
+    if (HasFlownApart(framing.spread)) {
+        ResetBodies();
+        return PassEnd::Restarted;
+    }
+    RenderFrame(surfaces, g_bodies, framing.view);
+    return PassEnd::Drawn;
+}
+
+void RunFrameLoop(const RenderSurfaces& surfaces) {
+    while (g_running) {
+        // A fresh system starts at once, without a pause.
+        if (RunFramePass(surfaces) == PassEnd::Drawn) {
+            Sleep(kPauseMilliseconds);
+        }
+    }
+}

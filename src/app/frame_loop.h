@@ -1,0 +1,21 @@
+// The frame loop: input, ten simulation steps, framing, then either a drawn
+// frame and a short pause or, for a system that flew apart, a fresh one.
+#pragma once
+
+#include "render/renderer.h"
+
+// Whether the program goes on: true from the start, cleared by a quit
+// message, Escape or the window's destruction, and never set again.
+extern bool g_running;
+
+enum class PassEnd {
+    Drawn,      // a frame was drawn; the loop pauses before the next pass
+    Restarted,  // the system flew apart and was replaced; nothing was drawn
+};
+
+// One pass of the loop, without its pause.
+PassEnd RunFramePass(const RenderSurfaces& surfaces);
+
+// Runs passes until g_running is cleared, pausing 10 ms after each drawn frame.
+// A pass that clears the flag still runs to its end.
+void RunFrameLoop(const RenderSurfaces& surfaces);

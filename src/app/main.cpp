@@ -1,0 +1,43 @@
+// Quorandel's start: a top-most borderless window over the whole screen, no
+// cursor, a random system, and the frame loop until Escape or a close. Nothing
+// is released at the end; the process's end does that.
+#include <cstdlib>
+#include <ctime>
+
+#include "app/frame_loop.h"
+#include "app/window_proc.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
+#include "sim/simulation.h"
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
+                   int nCmdShow) {
+    // Seeded from the clock, cut to its low 32 bits: every start is a new system.
+    std::srand(static_cast<unsigned>(_time64(nullptr)));
+
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+
+    WNDCLASSW windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = hInstance;
+    windowClass.hIcon = nullptr;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = L"q-orb";
+    RegisterClassW(&windowClass);
+
+    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"q-orb", L"Quorandel", WS_POPUP, 0, 0, width,
+                                height, nullptr, nullptr, hInstance, nullptr);
+    ShowWindow(hwnd, nCmdShow);
+    ShowCursor(FALSE);
+
+    ResetBodies();
+    const RenderSurfaces surfaces = CreateRenderSurfaces(hwnd, width, height);
+    RunFrameLoop(surfaces);
+    return 0;
+}
