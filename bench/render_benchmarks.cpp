@@ -1,0 +1,153 @@
+// Whole drawn frames on our layer, at the screen sizes people run the program
+// on, each beside a plain copy of one frame's pixels measured in the same run.
+//
+// The frames come from the program's own loop: a seeded system, ten steps per
+// pass, the framing, a fresh system when one flies apart, otherwise a drawn
+// frame. Only RenderFrame is timed. A run draws some hundreds of frames before
+// any is timed, so trails have built up and restarts have happened, as on a
+// screen that has been running for a while.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/view_framing.h"
+#include "frame_copy.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
+#include "sim/simulation.h"
+
+namespace {
+
+constexpr unsigned kSeed = 20240601;
+constexpr int kStepsPerPass = 10;  // as in the program's loop
+constexpr int kWarmUpFrames = 400;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+constexpr ScreenSize kScreens[] = {{1920, 1080}, {3840, 2160}};
+
+LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// One screen's window, its surfaces and its system, kept from one timing
+// round to the next so the run goes on where it left off.
+struct DrawnRun {
+    RenderSurfaces surfaces{};
+    std::vector<Body> bodies;
+    FrameCopy copy;
+    std::string error;  // why the run cannot draw, if it cannot
+};
+
+// Runs passes of the program's loop until one draws a frame, and returns the
+// seconds RenderFrame took.
+double DrawNextFrame(const RenderSurfaces& surfaces) {
+    for (;;) {
+        for (int i = 0; i < kStepsPerPass; ++i) {
+            StepSimulation();
+        }
+        const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
+        if (HasFlownApart(framing.spread)) {
+            ResetBodies();
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        RenderFrame(surfaces, g_bodies, framing.view);
+        const auto end = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(end - start).count();
+    }
+}
+
+std::unique_ptr<DrawnRun> StartRun(ScreenSize screen) {
+    static const ATOM registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = QuietWindowProc;
+        windowClass.lpszClassName = L"q-orb-bench";
+        return RegisterClassW(&windowClass);
+    }();
+    auto run = std::make_unique<DrawnRun>();
+    run->copy = MakeFrameCopy(screen.width, screen.height);
+    HWND window = registered == 0 ? nullptr
+                                  : CreateWindowExW(WS_EX_TOPMOST, L"q-orb-bench", L"Quorandel",
+                                                    WS_POPUP, 0, 0, screen.width, screen.height,
+                                                    nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr) {
+        run->error = "no window could be made";
+        return run;
+    }
+    ShowWindow(window, SW_SHOW);
+    run->surfaces = CreateRenderSurfaces(window, screen.width, screen.height);
+    // A window smaller than asked for would make every frame look cheap.
+    if (GetPixel(run->surfaces.windowDC, screen.width - 1, screen.height - 1) == CLR_INVALID) {
+        run->error = "the window's surface does not reach its far corner (" +
+                     std::to_string(screen.width - 1) + ", " + std::to_string(screen.height - 1) +
+                     ")";
+        return run;
+    }
+    std::srand(kSeed);
+    ResetBodies();
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        DrawNextFrame(run->surfaces);
+    }
+    run->bodies = g_bodies;
+    return run;
+}
+
+DrawnRun& RunFor(ScreenSize screen) {
+    static std::map<std::pair<int, int>, std::unique_ptr<DrawnRun>> runs;
+    std::unique_ptr<DrawnRun>& run = runs[{screen.width, screen.height}];
+    if (!run) {
+        run = StartRun(screen);
+    }
+    return *run;
+}
+
+void BM_FrameCopy(benchmark::State& state, ScreenSize screen) {
+    FrameCopy copy = MakeFrameCopy(screen.width, screen.height);
+    for (auto _ : state) {
+        CopyFrame(copy);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(copy.from.size() * sizeof(std::uint32_t)));
+}
+
+void BM_RenderFrame(benchmark::State& state, ScreenSize screen) {
+    DrawnRun& run = RunFor(screen);
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    const double copySeconds = MedianCopySeconds(run.copy);
+    g_bodies = run.bodies;
+    double total = 0.0;
+    for (auto _ : state) {
+        const double seconds = DrawNextFrame(run.surfaces);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    run.bodies = g_bodies;
+    const double perFrame = total / static_cast<double>(state.iterations());
+    state.counters["copy_us"] = copySeconds * 1e6;
+    state.counters["vs_copy"] = perFrame / copySeconds;
+}
+
+[[maybe_unused]] const bool g_registered = [] {
+    for (const ScreenSize screen : kScreens) {
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        benchmark::RegisterBenchmark(("FrameCopy/" + size).c_str(), BM_FrameCopy, screen)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace
