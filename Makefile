@@ -26,6 +26,12 @@ test: build-native build-win32 build-asan
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The benchmarks of the parts, then what a shown frame of the whole program
+# costs the machine, both builds under Xvfb (tools/frame_cost.sh).
+bench: build-native build-win32
+	build/native/bench/quorandel_bench
+	tools/frame_cost.sh
+
 soak: build-native
 	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000
 

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
-  xvfb xauth libx11-dev libxtst-dev libxfixes-dev
+  xvfb xauth libx11-dev libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
 )
 

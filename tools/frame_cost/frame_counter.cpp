@@ -378,6 +378,8 @@ int main(int argc, char** argv) {
 
     const pid_t child = fork();
     if (child == 0) {
+        // What the program prints goes to stderr: stdout carries the figures.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(options.command[0], options.command.data());
         std::fprintf(stderr, "frame_counter: cannot run %s: %s\n", options.command[0],
                      std::strerror(errno));
