@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/blend.h"
@@ -32,18 +33,14 @@ void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel)
     std::fill(row + left, row + right, pixel);
 }
 
-// Tiles that the source of a blend knows to be black, when the source and
-// destination tiles line up; otherwise nothing is known of the source.
-bool SourceTileBlack(const Surface& src, int offsetX, int offsetY, int tileX, int tileY) {
+// The source band that lines up with band `tileY` of the destination, or -1
+// when the tiles do not line up.
+int SourceBand(const Surface& src, int offsetX, int offsetY, int tileY) {
     if (offsetX % kTileWidth != 0 || offsetY % kTileHeight != 0) {
-        return false;
+        return -1;
     }
-    const int srcTileX = tileX + offsetX / kTileWidth;
     const int srcTileY = tileY + offsetY / kTileHeight;
-    if (srcTileX < 0 || srcTileY < 0 || srcTileX >= src.tilesAcross || srcTileY >= src.tilesDown) {
-        return false;
-    }
-    return src.inked[static_cast<std::size_t>(srcTileY) * src.tilesAcross + srcTileX] == 0;
+    return srcTileY >= 0 && srcTileY < src.tilesDown ? srcTileY : -1;
 }
 
 // Clips a copy of width x height from (xSrc, ySrc) to (xDest, yDest) to both
@@ -66,40 +63,51 @@ std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
     return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x;
 }
 
-// Copies the fresh tiles of `src` within `rect` (destination coordinates,
-// `offset` to the source) to a window that already shows the rest, gathering
-// the rows of tiles it touched as rectangles to present.
-int CopyFreshTiles(Surface& dest, Surface& src, const PixelRect& rect, int offsetX, int offsetY,
-                   SDL_Rect* rects, int maxRects) {
+// Copies what changed of `src` within `rect` to a window that shows `src` at
+// the same place as it was at the last copy: for each run of tiles with fresh
+// rows, the rows from the first fresh one to the last. Gathers the copied
+// rectangles to present.
+int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, SDL_Rect* rects,
+                  int maxRects) {
     int count = 0;
-    const int firstY = (rect.top + offsetY) / kTileHeight;
-    const int lastY = (rect.bottom - 1 + offsetY) / kTileHeight;
-    const int firstX = (rect.left + offsetX) / kTileWidth;
-    const int lastX = (rect.right - 1 + offsetX) / kTileWidth;
-    for (int tileY = firstY; tileY <= lastY; ++tileY) {
-        const int top = std::max(tileY * kTileHeight, rect.top + offsetY);
-        const int bottom = std::min((tileY + 1) * kTileHeight, rect.bottom + offsetY);
+    const int firstX = rect.left / kTileWidth;
+    const int lastX = (rect.right - 1) / kTileWidth;
+    const int lastY = (rect.bottom - 1) / kTileHeight;
+    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
+        if (!src.bandFresh[tileY]) {
+            continue;
+        }
+        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
         int tileX = firstX;
         while (tileX <= lastX) {
-            if (!TileFlag(src.fresh, src, tileX, tileY)) {
+            if ((TileMask(src.fresh, src, tileX, tileY) & within) == 0) {
                 ++tileX;
                 continue;
             }
             const int runStart = tileX;
-            while (tileX <= lastX && TileFlag(src.fresh, src, tileX, tileY)) {
-                TileFlag(src.fresh, src, tileX, tileY) = 0;
-                ++tileX;
+            RowMask rows = 0;
+            for (; tileX <= lastX; ++tileX) {
+                RowMask& fresh = TileMask(src.fresh, src, tileX, tileY);
+                if ((fresh & within) == 0) {
+                    break;
+                }
+                rows |= fresh & within;
+                fresh &= static_cast<RowMask>(~within);
             }
-            const int left = std::max(runStart * kTileWidth, rect.left + offsetX);
-            const int right = std::min(tileX * kTileWidth, rect.right + offsetX);
+            const int tileTop = tileY * kTileHeight;
+            const int top = tileTop + std::countr_zero(static_cast<unsigned>(rows));
+            const int bottom = tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows));
+            const int left = std::max(runStart * kTileWidth, rect.left);
+            const int right = std::min(tileX * kTileWidth, rect.right);
             for (int y = top; y < bottom; ++y) {
-                std::memcpy(PixelAt(dest, left - offsetX, y - offsetY), PixelAt(src, left, y),
+                std::memcpy(PixelAt(dest, left, y), PixelAt(src, left, y),
                             static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
             }
             if (count < maxRects) {
-                rects[count++] = {left - offsetX, top - offsetY, right - left, bottom - top};
+                rects[count++] = {left, top, right - left, bottom - top};
             }
         }
+        src.bandFresh[tileY] = AnyInBand(src.fresh, src, tileY) ? 1 : 0;
     }
     return count;
 }
@@ -190,34 +198,60 @@ BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int 
         return TRUE;
     }
     const unsigned alpha = blend.SourceConstantAlpha;
-    for (int tileY = rect.top / kTileHeight; tileY <= (rect.bottom - 1) / kTileHeight; ++tileY) {
-        const int top = std::max(tileY * kTileHeight, rect.top);
-        const int bottom = std::min((tileY + 1) * kTileHeight, rect.bottom);
-        for (int tileX = rect.left / kTileWidth; tileX <= (rect.right - 1) / kTileWidth; ++tileX) {
+    const int lastX = (rect.right - 1) / kTileWidth;
+    const int lastY = (rect.bottom - 1) / kTileHeight;
+    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
+        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
+        const int tileTop = tileY * kTileHeight;
+        // Where source and destination tiles line up, the source's map says
+        // which of its rows are black; elsewhere every source row counts as
+        // coloured. (The source lies wholly on its surface, so its tiles exist.)
+        const int sourceBand = SourceBand(*src, offsetX, offsetY, tileY);
+        if (!dest->bandInked[tileY] && sourceBand >= 0 && !src->bandInked[sourceBand]) {
+            continue;  // black over black stays black
+        }
+        const RowMask* sourceInk =
+            sourceBand < 0 ? nullptr
+                           : src->inked.data() +
+                                 static_cast<std::size_t>(sourceBand) * src->tilesAcross +
+                                 offsetX / kTileWidth;
+        bool touched = false;
+        for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
+            RowMask& inked = TileMask(dest->inked, *dest, tileX, tileY);
+            const RowMask sourceInked = sourceInk != nullptr ? sourceInk[tileX] : RowBits(0, 16);
+            // Black over black stays black: only rows with colour on either
+            // side change.
+            const RowMask rows = within & (inked | sourceInked);
+            if (rows == 0) {
+                continue;
+            }
+            const auto sourceBlack = static_cast<RowMask>(~sourceInked);
             const int left = std::max(tileX * kTileWidth, rect.left);
             const int right = std::min((tileX + 1) * kTileWidth, rect.right);
-            const bool sourceBlack = SourceTileBlack(*src, offsetX, offsetY, tileX, tileY);
-            std::uint8_t& inked = TileFlag(dest->inked, *dest, tileX, tileY);
-            if (sourceBlack && !inked) {
-                continue;  // black over black stays black
+            const bool spans = SpansTile(*dest, tileX, left, right);
+            for (unsigned pending = rows; pending != 0; pending &= pending - 1) {
+                const int row = std::countr_zero(pending);
+                const int y = tileTop + row;
+                std::uint32_t* pixels = PixelAt(*dest, left, y);
+                const std::uint32_t any =
+                    (sourceBlack >> row) & 1u
+                        ? FadeRow(pixels, right - left, alpha)
+                        : BlendRow(pixels, PixelAt(*src, left + offsetX, y + offsetY),
+                                   right - left, alpha);
+                const auto bit = static_cast<RowMask>(1u << row);
+                if (any != 0) {
+                    inked |= bit;
+                } else if (spans) {
+                    inked &= static_cast<RowMask>(~bit);
+                }
             }
-            std::uint32_t any = 0;
-            for (int y = top; y < bottom; ++y) {
-                std::uint32_t* row = PixelAt(*dest, left, y);
-                any |= sourceBlack ? FadeRow(row, right - left, alpha)
-                                   : BlendRow(row, PixelAt(*src, left + offsetX, y + offsetY),
-                                              right - left, alpha);
-            }
-            TileFlag(dest->fresh, *dest, tileX, tileY) = 1;
-            const bool wholeTile = left == tileX * kTileWidth && top == tileY * kTileHeight &&
-                                   right == std::min((tileX + 1) * kTileWidth, dest->width) &&
-                                   bottom == std::min((tileY + 1) * kTileHeight, dest->height);
-            if (any != 0) {
-                inked = 1;
-            } else if (wholeTile) {
-                inked = 0;
-            }
+            TileMask(dest->fresh, *dest, tileX, tileY) |= rows;
+            touched = true;
         }
+        if (touched) {
+            dest->bandFresh[tileY] = 1;
+        }
+        dest->bandInked[tileY] = AnyInBand(dest->inked, *dest, tileY) ? 1 : 0;
     }
     AfterDrawingOnWindow(destDc, rect);
     return TRUE;
@@ -245,9 +279,8 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
         // The window already shows this surface as it was at the last copy:
         // only what changed since then needs to travel.
         HWND window = destDc->window;
-        const int count =
-            CopyFreshTiles(*dest, *src, rect, offsetX, offsetY, window->presentRects.data(),
-                           static_cast<int>(window->presentRects.size()));
+        const int count = CopyFreshRows(*dest, *src, rect, window->presentRects.data(),
+                                        static_cast<int>(window->presentRects.size()));
         PresentWindow(window, window->presentRects.data(), count);
         return TRUE;
     }
@@ -265,7 +298,8 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
         window->lastSource = whole ? src : nullptr;
         window->needsFull = !whole;
         if (whole) {
-            std::fill(src->fresh.begin(), src->fresh.end(), 0);
+            std::fill(src->fresh.begin(), src->fresh.end(), RowMask{0});
+            std::fill(src->bandFresh.begin(), src->bandFresh.end(), std::uint8_t{0});
             src->freshFor = window;
         }
         const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left,

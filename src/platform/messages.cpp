@@ -87,8 +87,10 @@ void PumpInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    // One look at the display per call; each SDL_PollEvent would look again.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             HWND window = KeyboardWindow(event.key.windowID);
             if (window == nullptr) {
