@@ -109,4 +109,23 @@ TEST_F(WindowMessages, CloseGoesToDefWindowProcWhichDestroysTheWindow) {
     EXPECT_FALSE(PostMessageW(window_, WM_USER, 0, 0));
 }
 
+// DestroyWindow takes the window's posted messages out of the queue: none may
+// come out later naming a window that is gone (or a new one in its place).
+TEST_F(WindowMessages, DestroyingAWindowDropsItsPostedMessages) {
+    ASSERT_TRUE(PostMessageW(window_, WM_USER + 1, 0, 0));
+    ASSERT_TRUE(PostMessageW(nullptr, WM_USER + 2, 0, 0));
+    ASSERT_TRUE(DestroyWindow(window_));
+
+    std::vector<UINT> ours;
+    MSG msg;
+    for (int peeks = 0; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++peeks) {
+        ASSERT_LT(peeks, 1000) << "the queue never empties";
+        EXPECT_NE(msg.hwnd, window_) << "message " << msg.message << " for the destroyed window";
+        if (msg.message >= WM_USER) {
+            ours.push_back(msg.message);
+        }
+    }
+    EXPECT_EQ(ours, std::vector<UINT>{WM_USER + 2}) << "the thread's own message stays";
+}
+
 }  // namespace

@@ -36,12 +36,18 @@ bool RegisterTestClass() {
 
 }  // namespace
 
+HWND CreateTestWindow(int width, int height) {
+    if (!RegisterTestClass()) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, kClassName, L"Quorandel test", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                           height, nullptr, nullptr, ThisModule(), nullptr);
+}
+
 void WindowTest::SetUp() {
     g_procedureCalls.clear();
     DrainMessages();
-    ASSERT_TRUE(RegisterTestClass());
-    window_ = CreateWindowExW(0, kClassName, L"Quorandel test", WS_POPUP | WS_VISIBLE, 0, 0,
-                              width_, height_, nullptr, nullptr, ThisModule(), nullptr);
+    window_ = CreateTestWindow(width_, height_);
     if (window_ == nullptr) {
 #if defined(_WIN32)
         GTEST_SKIP() << "no window could be made: Wine needs an X display (DISPLAY) for one";

@@ -24,6 +24,9 @@ struct ProcedureCall {
 // else goes to DefWindowProcW.
 extern std::vector<ProcedureCall> g_procedureCalls;
 
+// A visible pop-up window of the test class at the screen's origin, or NULL.
+HWND CreateTestWindow(int width, int height);
+
 class WindowTest : public testing::Test {
 protected:
     WindowTest(int width = 160, int height = 120) : width_(width), height_(height) {}
