@@ -177,14 +177,18 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     return nullptr;
 }
 
+void ReleaseSelections(HDC dc) {
+    Deselect(dc->brush);
+    Deselect(dc->bitmap);
+    *dc = HDC__{};
+}
+
 BOOL WINAPI DeleteDC(HDC hdc) {
     HDC dc = DcFromHandle(hdc);
     if (dc == nullptr || dc->kind != DcKind::Memory) {
         return FALSE;
     }
-    Deselect(dc->brush);
-    Deselect(dc->bitmap);
-    *dc = HDC__{};
+    ReleaseSelections(dc);
     return TRUE;
 }
 

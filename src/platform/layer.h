@@ -58,6 +58,13 @@ HDC WindowDcFromHandle(HDC hdc);
 // surfaces; nothing draws on it.
 HDC ScreenDc();
 
+// Gives up what a context has selected (releasing what was deleted while
+// selected) and leaves the context free.
+void ReleaseSelections(HDC dc);
+
+// Forgets every queued message for a window that is gone.
+void DropMessagesFor(HWND window);
+
 // A stock brush, for a window context's initial selection.
 GdiObject* WhiteBrush();
 

@@ -33,6 +33,11 @@ public:
         return -1;
     }
     const MSG& At(int position) const { return messages_[(first_ + position) % messages_.size()]; }
+    void RemoveFor(HWND hwnd) {
+        for (int position = Find(hwnd, 0, 0); position >= 0; position = Find(hwnd, 0, 0)) {
+            Remove(position);
+        }
+    }
     void Remove(int position) {
         for (std::size_t i = position; i + 1 < count_; ++i) {
             messages_[(first_ + i) % messages_.size()] = messages_[(first_ + i + 1) % messages_.size()];
@@ -152,6 +157,11 @@ bool TakeFrom(MessageRing& ring, MSG* msg, HWND hwnd, UINT filterMin, UINT filte
 }
 
 }  // namespace
+
+void DropMessagesFor(HWND window) {
+    g_posted.RemoveFor(window);
+    g_input.RemoveFor(window);
+}
 
 BOOL WINAPI PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (msg == nullptr) {

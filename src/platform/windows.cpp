@@ -253,7 +253,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     window->alive = false;
     window->surface = Surface{};
     window->converted = {};
-    --window->dc.brush->selections;
+    ReleaseSelections(&window->dc);
+    DropMessagesFor(window);
     SDL_DestroyWindow(window->sdl);
     window->sdl = nullptr;
     return TRUE;
