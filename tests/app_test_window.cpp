@@ -27,8 +27,8 @@ LRESULT CALLBACK NotingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 bool CoveredByLaterDisc(const std::vector<Body>& bodies, std::size_t i, const ViewFrame& view,
                         const DiscPlacement& disc) {
     for (std::size_t later = i + 1; later < bodies.size(); ++later) {
-        const DiscPlacement over = PlaceDisc(bodies[later], view, AppWindowTest::kWidth,
-                                             AppWindowTest::kHeight);
+        const DiscPlacement over =
+            PlaceDisc(bodies[later], view, AppWindowTest::kWidth, AppWindowTest::kHeight);
         const int dx = disc.screenX - over.screenX;
         const int dy = disc.screenY - over.screenY;
         if (dx * dx + dy * dy <= over.radius * over.radius) {

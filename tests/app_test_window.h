@@ -27,7 +27,6 @@ public:
     static constexpr int kHeight = 120;
 
 protected:
-
     // One window and one set of surfaces for the whole program: the window
     // class can be registered only once.
     static void SetUpTestSuite();

@@ -44,6 +44,10 @@ struct FramingCase {
     double scale;
 };
 
+void PrintTo(const FramingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FramingTest : public testing::TestWithParam<FramingCase> {};
 
 TEST_P(FramingTest, FramesTheBodies) {
@@ -79,20 +83,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The spread is measured from the bodies' centre, not from the origin
         // (from there the farthest body would be 6708 away, past a restart).
         FramingCase{"away_from_the_origin",
-                    BodiesAt({{3000.0, 0.0}, {3000.0, 0.0}, {3000.0, 6000.0}}), 1920, 1080,
-                    3000.0, 2000.0, 4000.0, 0.135},
+                    BodiesAt({{3000.0, 0.0}, {3000.0, 0.0}, {3000.0, 6000.0}}), 1920, 1080, 3000.0,
+                    2000.0, 4000.0, 0.135},
         // Each coordinate is divided by 3 before it is added: one ulp below
         // 7/3, where dividing the sum would give the double nearest 7/3.
-        FramingCase{"centre_divides_before_adding",
-                    BodiesAt({{1.0, 0.0}, {2.0, 0.0}, {4.0, 0.0}}), 1920, 1080, kOneUlpBelow7Thirds,
-                    0.0, 4.0 - kOneUlpBelow7Thirds, 1.5},
+        FramingCase{"centre_divides_before_adding", BodiesAt({{1.0, 0.0}, {2.0, 0.0}, {4.0, 0.0}}),
+                    1920, 1080, kOneUlpBelow7Thirds, 0.0, 4.0 - kOneUlpBelow7Thirds, 1.5},
         FramingCase{"no_bodies", {}, 1920, 1080, 0.0, 0.0, 0.0, 1.5}),
     [](const testing::TestParamInfo<FramingCase>& info) { return std::string(info.param.name); });
 
 struct RestartCase {
+    const char* name;
     double spread;
     bool flownApart;
 };
+
+void PrintTo(const RestartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RestartTest : public testing::TestWithParam<RestartCase> {};
 
@@ -101,11 +109,13 @@ TEST_P(RestartTest, RestartsOnlyPastTheRestartSpread) {
         << "spread " << GetParam().spread;
 }
 
-INSTANTIATE_TEST_SUITE_P(Restart, RestartTest,
-                         testing::Values(RestartCase{0.0, false}, RestartCase{5999.0, false},
-                                         RestartCase{6000.0, false},
-                                         RestartCase{std::nextafter(6000.0, kInfinity), true},
-                                         RestartCase{6001.0, true}, RestartCase{1e300, true},
-                                         RestartCase{kInfinity, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Restart, RestartTest,
+    testing::Values(RestartCase{"gathered", 0.0, false}, RestartCase{"wide", 5999.0, false},
+                    RestartCase{"at_the_restart_spread", 6000.0, false},
+                    RestartCase{"one_ulp_past", std::nextafter(6000.0, kInfinity), true},
+                    RestartCase{"past", 6001.0, true}, RestartCase{"far_past", 1e300, true},
+                    RestartCase{"infinite", kInfinity, true}),
+    [](const testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,10 @@ struct ProcCase {
     bool ends;
 };
 
+void PrintTo(const ProcCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WindowProcTest : public AppWindowTest, public testing::WithParamInterface<ProcCase> {};
 
 TEST_P(WindowProcTest, EndsOnlyOnEscapeDownOrDestruction) {
