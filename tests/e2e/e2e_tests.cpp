@@ -1,0 +1,277 @@
+// Quorandel as a user meets it, on a virtual X screen of each test's own: the
+// native program and the Windows program under Wine. The bodies are random
+// and systems restart whenever they fly apart, so every look at the screen
+// is repeated until it sees what it looks for, within a bound.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "frame_analysis.h"
+#include "virtual_screen.h"
+#include "x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+struct ProgramKind {
+    const char* name;
+    bool underWine;
+};
+
+void PrintTo(const ProgramKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+// Calls `done` every 50 ms until it is true or `limit` has passed.
+bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+// Where this test's logs and failure screenshots go, in the working directory.
+std::string LogPrefix() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    mkdir("e2e-logs", 0755);
+    return "e2e-logs/" + name;
+}
+
+bool ShowsAnyDisc(const Screenshot& shot) {
+    for (const Rgb& colour : kBodyColours) {
+        if (FindDisc(shot, colour).count > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class EndToEndTest : public testing::TestWithParam<ProgramKind> {
+protected:
+    void SetUp() override {
+        logPrefix_ = LogPrefix();
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+            << screen_.Error();
+        StartProgram();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const bool shown = PollUntil(60s, [this] {
+            window_ = FindViewableWindow(screen_.Connection(), "Quorandel").value_or(0);
+            return window_ != 0 || program_.WaitForEnd(0ms).has_value();
+        });
+        const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
+        ASSERT_FALSE(end.has_value())
+            << "the program ended before the test (" << Describe(*end) << ")" << ProgramLog();
+        ASSERT_TRUE(shown) << "no window titled Quorandel appeared" << ProgramLog();
+    }
+
+    void StartProgram() {
+        std::vector<std::string> argv;
+        std::vector<std::string> variables = {"DISPLAY=" + screen_.Name()};
+        if (GetParam().underWine) {
+            const std::string exe = QUORANDEL_WIN32_PROGRAM;
+            ASSERT_EQ(access(exe.c_str(), R_OK), 0)
+                << "the Windows program is not at " << exe
+                << ": build it first (make build-win32), or set QUORANDEL_WIN32_DIR to the "
+                   "directory of a win32 build";
+            argv = {QUORANDEL_WINE, exe};
+            variables.insert(variables.end(),
+                             {"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX, "WINEDEBUG=-all",
+                              "WINEDLLOVERRIDES=mscoree,mshtml="});
+        } else {
+            argv = {QUORANDEL_NATIVE_PROGRAM};
+        }
+        ASSERT_TRUE(
+            program_.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix_ + "-program"))
+            << "could not start " << argv[0];
+    }
+
+    std::string ProgramLog() const { return "\nthe program's stderr:\n" + program_.Errors(); }
+
+    // Waits until the program has drawn a frame: it is then in its frame loop.
+    void WaitForAFrame() {
+        ASSERT_TRUE(
+            PollUntil(30s, [this] { return ShowsAnyDisc(TakeScreenshot(screen_.Connection())); }))
+            << "no disc was drawn" << ProgramLog();
+    }
+
+    Display* X() const { return screen_.Connection(); }
+
+    std::string logPrefix_;
+    VirtualScreen screen_;
+    ChildProcess program_;
+    Window window_ = 0;
+};
+
+TEST_P(EndToEndTest, CoversTheWholeScreenWithTheCursorHidden) {
+    const WindowBox box = BoxOf(X(), window_);
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, screen_.Width());
+    EXPECT_EQ(box.height, screen_.Height());
+    if (!GetParam().underWine) {
+        // Under Wine the X class is the program file's name.
+        EXPECT_EQ(ClassOf(X(), window_), "q-orb");
+    }
+
+    // The cursor is hidden once the program is past its start; the pointer is
+    // moved about the window until it is.
+    int step = 0;
+    EXPECT_TRUE(PollUntil(30s,
+                          [&] {
+                              ++step;
+                              return CursorHiddenAt(X(), window_, box.width / 2 + step % 7,
+                                                    box.height / 2 + step % 5);
+                          }))
+        << "the cursor over the window is not blank" << ProgramLog();
+}
+
+TEST_P(EndToEndTest, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
+    // A trail shows many dimmed pixels, at many brightnesses: it fades.
+    constexpr int kTrailPixels = 30;
+    constexpr int kTrailLevels = 4;
+    // The mean of the three discs' centres is the screen's centre, give or
+    // take the truncation of each disc's position to whole pixels.
+    constexpr double kCentreSlack = 2.0;
+    constexpr int kCentredFramesWanted = 3;
+
+    bool trailSeen[3] = {false, false, false};
+    int framesWithAllDiscs = 0;
+    int centredFrames = 0;
+    double worstOffset = 0.0;
+    Screenshot shot;
+    const double middleX = screen_.Width() / 2.0;
+    const double middleY = screen_.Height() / 2.0;
+    PollUntil(60s, [&] {
+        shot = TakeScreenshot(X());
+        bool allWhole = true;
+        double sumX = 0.0;
+        double sumY = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            const TrailSighting trail = FindTrail(shot, kBodyColours[i]);
+            trailSeen[i] =
+                trailSeen[i] || (trail.pixels >= kTrailPixels && trail.levels >= kTrailLevels);
+            const DiscSighting disc = FindDisc(shot, kBodyColours[i]);
+            allWhole = allWhole && disc.Whole(shot);
+            sumX += disc.CenterX();
+            sumY += disc.CenterY();
+        }
+        if (allWhole) {
+            ++framesWithAllDiscs;
+            const double offset = std::hypot(sumX / 3.0 - middleX, sumY / 3.0 - middleY);
+            worstOffset = std::max(worstOffset, offset);
+            centredFrames += offset <= kCentreSlack ? 1 : 0;
+        }
+        return trailSeen[0] && trailSeen[1] && trailSeen[2] &&
+               centredFrames >= kCentredFramesWanted;
+    });
+
+    const std::string failureShot = logPrefix_ + "-last.ppm";
+    if (!(trailSeen[0] && trailSeen[1] && trailSeen[2] && centredFrames >= kCentredFramesWanted)) {
+        WritePpm(shot, failureShot);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(trailSeen[i]) << "no fading trail of colour (" << kBodyColours[i].r << ", "
+                                  << kBodyColours[i].g << ", " << kBodyColours[i].b
+                                  << "); last screenshot: " << failureShot;
+    }
+    EXPECT_GE(centredFrames, kCentredFramesWanted)
+        << framesWithAllDiscs << " frames showed all three discs whole; the farthest their mean "
+        << "centre was from the screen's centre: " << worstOffset
+        << " pixels; last screenshot: " << failureShot;
+}
+
+TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {
+    WaitForAFrame();
+
+    PressEscape(X(), window_);
+    const std::optional<ProcessEnd> end = program_.WaitForEnd(1000ms);
+
+    ASSERT_TRUE(end.has_value()) << "still running a second after Escape" << ProgramLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << ProgramLog();
+}
+
+TEST_P(EndToEndTest, CloseRequestEndsItWithExitCodeZero) {
+    ASSERT_TRUE(TakesCloseRequests(X(), window_))
+        << "the window does not take WM_DELETE_WINDOW, so a window manager would kill it";
+    WaitForAFrame();
+
+    RequestClose(X(), window_);
+    const std::optional<ProcessEnd> end = program_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after the close request" << ProgramLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest, testing::Values(ProgramKind{"native", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Started where there is no display at all, the program says so on one line
+// and fails: on a text console (a runtime directory, but no Wayland socket in
+// it, so a desktop session the test may run in stays out of reach) and
+// without any session (no runtime directory, as under cron or a bare ssh).
+struct NoDisplayCase {
+    const char* name;
+    bool runtimeDirectory;
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
+    const std::string prefix = LogPrefix();
+    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const std::vector<std::string> environment =
+        GetParam().runtimeDirectory
+            ? EnvironmentWithoutDisplay({std::string("XDG_RUNTIME_DIR=") + runtimeDir})
+            : EnvironmentWithoutDisplay({}, {"XDG_RUNTIME_DIR"});
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM}, environment, prefix + "-program"));
+
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    rmdir(runtimeDir);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start without a display";
+    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    const std::string errors = program.Errors();
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+    EXPECT_NE(errors.find("display"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
+                         testing::Values(NoDisplayCase{"text_console", true},
+                                         NoDisplayCase{"no_session", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "frame_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+std::uint32_t Packed(Rgb c) {
+    return static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
+}
+
+// Each fade rounds every channel on its own, so after a few fades the
+// channels drift a little from one common factor.
+constexpr double kChannelSlack = 4.0;
+// Darker than this, the three channels are too few levels apart to tell a hue.
+constexpr int kDarkest = 24;
+
+}  // namespace
+
+Rgb Screenshot::At(int x, int y) const {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+    return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+               static_cast<int>(p & 0xFF)};
+}
+
+bool DiscSighting::Whole(const Screenshot& shot) const {
+    if (count == 0 || left == 0 || top == 0 || right == shot.width - 1 ||
+        bottom == shot.height - 1) {
+        return false;
+    }
+    const int w = right - left + 1;
+    const int h = bottom - top + 1;
+    const double circle = 3.14159265358979 * w * h / 4.0;
+    return std::abs(w - h) <= 1 && count >= 0.7 * circle;
+}
+
+DiscSighting FindDisc(const Screenshot& shot, Rgb colour) {
+    const std::uint32_t wanted = Packed(colour);
+    DiscSighting disc;
+    disc.left = shot.width;
+    disc.top = shot.height;
+    for (int y = 0; y < shot.height; ++y) {
+        const std::uint32_t* row = &shot.pixels[static_cast<std::size_t>(y) * shot.width];
+        for (int x = 0; x < shot.width; ++x) {
+            if (row[x] != wanted) {
+                continue;
+            }
+            ++disc.count;
+            disc.left = std::min(disc.left, x);
+            disc.right = std::max(disc.right, x);
+            disc.top = std::min(disc.top, y);
+            disc.bottom = std::max(disc.bottom, y);
+        }
+    }
+    return disc;
+}
+
+TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
+    const std::uint32_t itself = Packed(colour);
+    const double length2 =
+        double(colour.r) * colour.r + double(colour.g) * colour.g + double(colour.b) * colour.b;
+    TrailSighting trail;
+    std::set<int> levels;
+    for (std::uint32_t p : shot.pixels) {
+        if (p == itself) {
+            continue;
+        }
+        const int r = (p >> 16) & 0xFF;
+        const int g = (p >> 8) & 0xFF;
+        const int b = p & 0xFF;
+        if (std::max(r, std::max(g, b)) < kDarkest) {
+            continue;
+        }
+        // The factor that brings the colour nearest to this pixel.
+        const double k =
+            (double(r) * colour.r + double(g) * colour.g + double(b) * colour.b) / length2;
+        if (k <= 0.0 || k >= 1.0) {
+            continue;
+        }
+        if (std::abs(r - k * colour.r) <= kChannelSlack &&
+            std::abs(g - k * colour.g) <= kChannelSlack &&
+            std::abs(b - k * colour.b) <= kChannelSlack) {
+            ++trail.pixels;
+            levels.insert(std::max(r, std::max(g, b)));
+        }
+    }
+    trail.levels = static_cast<int>(levels.size());
+    return trail;
+}
+
+bool WritePpm(const Screenshot& shot, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", shot.width, shot.height);
+    for (std::uint32_t p : shot.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
+}

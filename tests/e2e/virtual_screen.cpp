@@ -1,0 +1,82 @@
+#include "virtual_screen.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+// Reads the display number Xvfb writes once it accepts connections.
+std::string ReadDisplayNumber(int fd, std::chrono::milliseconds limit) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            continue;
+        }
+        char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            break;
+        }
+        if (c == '\n') {
+            return number;
+        }
+        number += c;
+    }
+    return {};
+}
+
+}  // namespace
+
+VirtualScreen::~VirtualScreen() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    server_.Kill();
+}
+
+bool VirtualScreen::Start(int width, int height, const std::string& logPrefix) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "no pipe for Xvfb's display number";
+        return false;
+    }
+    const std::string screen = "0";
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const bool started = server_.Start(
+        {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry, "-nolisten", "tcp"},
+        EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
+    close(fds[1]);
+    if (!started) {
+        close(fds[0]);
+        error_ = "could not start " XVFB_PROGRAM;
+        return false;
+    }
+    const std::string number = ReadDisplayNumber(fds[0], std::chrono::seconds(30));
+    close(fds[0]);
+    if (number.empty()) {
+        error_ = "Xvfb gave no display number within 30 s: " + server_.Errors();
+        return false;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        error_ = "cannot connect to Xvfb at " + name_;
+        return false;
+    }
+    return true;
+}
+
+Window VirtualScreen::Root() const {
+    return DefaultRootWindow(display_);
+}
+
+int VirtualScreen::Width() const {
+    return DisplayWidth(display_, DefaultScreen(display_));
+}
+
+int VirtualScreen::Height() const {
+    return DisplayHeight(display_, DefaultScreen(display_));
+}

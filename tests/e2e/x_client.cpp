@@ -1,0 +1,152 @@
+#include "x_client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+namespace {
+
+std::string TextProperty(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            text.assign(reinterpret_cast<char*>(data), count);
+        }
+        XFree(data);
+    }
+    return text;
+}
+
+bool HasTitle(Display* display, Window window, const std::string& title) {
+    return TextProperty(display, window, XA_WM_NAME) == title ||
+           TextProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False)) == title;
+}
+
+}  // namespace
+
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return found;
+    }
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && HasTitle(display, children[i], title)) {
+            found = children[i];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+WindowBox BoxOf(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return WindowBox{x, y, attributes.width, attributes.height};
+}
+
+std::string ClassOf(Display* display, Window window) {
+    XClassHint hint{};
+    std::string name;
+    if (XGetClassHint(display, window, &hint) != 0) {
+        name = hint.res_class != nullptr ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return name;
+}
+
+bool TakesCloseRequests(Display* display, Window window) {
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool takes = false;
+    if (XGetWMProtocols(display, window, &protocols, &count) != 0) {
+        for (int i = 0; i < count; ++i) {
+            takes = takes || protocols[i] == deleteWindow;
+        }
+        XFree(protocols);
+    }
+    return takes;
+}
+
+Screenshot TakeScreenshot(Display* display) {
+    const int screen = DefaultScreen(display);
+    Screenshot shot;
+    shot.width = DisplayWidth(display, screen);
+    shot.height = DisplayHeight(display, screen);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, shot.width, shot.height,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return Screenshot{};
+    }
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            // A 24-bit screen: red, green and blue masks 0xFF0000, 0xFF00, 0xFF.
+            shot.pixels[static_cast<std::size_t>(y) * shot.width + x] =
+                static_cast<std::uint32_t>(p & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+bool CursorHiddenAt(Display* display, Window window, int x, int y) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    if (cursor == nullptr) {
+        return false;
+    }
+    bool transparent = true;
+    for (int i = 0; i < cursor->width * cursor->height; ++i) {
+        transparent = transparent && (cursor->pixels[i] >> 24) == 0;
+    }
+    XFree(cursor);
+    return transparent;
+}
+
+void PressEscape(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+    XTestFakeKeyEvent(display, escape, True, CurrentTime);
+    XTestFakeKeyEvent(display, escape, False, CurrentTime);
+    XSync(display, False);
+}
+
+void RequestClose(Display* display, Window window) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}

@@ -1,0 +1,43 @@
+// What a test does on the X display as a user or a window manager would:
+// find the program's window, look at the screen and the cursor, press a key,
+// ask the window to close.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+#include "frame_analysis.h"
+
+// The top-level window showing this title (WM_NAME or _NET_WM_NAME) and
+// mapped, if there is one.
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title);
+
+struct WindowBox {
+    int x;  // on the root window
+    int y;
+    int width;
+    int height;
+};
+
+WindowBox BoxOf(Display* display, Window window);
+
+// The class of the window's WM_CLASS, by which desktops tie it to its launcher.
+std::string ClassOf(Display* display, Window window);
+
+// Whether the window asks for WM_DELETE_WINDOW, so that a window manager
+// sends it a close request instead of killing it.
+bool TakesCloseRequests(Display* display, Window window);
+
+Screenshot TakeScreenshot(Display* display);
+
+// Moves the pointer to (x, y) of the window, and tells whether the cursor
+// shown there now is fully transparent.
+bool CursorHiddenAt(Display* display, Window window, int x, int y);
+
+// Gives the window the keyboard, then presses and releases Escape.
+void PressEscape(Display* display, Window window);
+
+// Sends the close request a window manager sends when the user closes the window.
+void RequestClose(Display* display, Window window);
