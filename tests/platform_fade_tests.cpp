@@ -172,53 +172,72 @@ TEST(Fade, EveryLevelReachesBlackAndFadesAgainWhenDrawnOn) {
 // The fade must reach every pixel that is not black, however the surface came
 // to be as it is: a fade that wrongly took part of it for black and passed it
 // by would leave colour there at full strength. Each case starts from a white
-// surface three tiles across and down and leaves (75, 25) white.
+// surface three tiles (of our layer's 64 x 16) across and down, and leaves its
+// probe pixel white.
 TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
     struct SurfaceCase {
         const char* how;
         std::function<void(HDC)> draw;
+        POINT probe;
     };
     MemorySurface white(10, 10);
     FillColor(white.dc(), {0, 0, 10, 10}, RGB(255, 255, 255));
-    MemorySurface black(10, 10);
-    PaintBlack(black);
+    FadePair blackPair(192, 48);
     const auto blacken = [](HDC dc) { FillColor(dc, {0, 0, 192, 48}, 0); };
+    const BLENDFUNCTION opaque = {AC_SRC_OVER, 0, 255, 0};
     const SurfaceCase cases[] = {
         {"made black, then FillRect",
          [&](HDC dc) {
              blacken(dc);
              FillColor(dc, {70, 20, 80, 30}, RGB(255, 255, 255));
-         }},
+         },
+         {75, 25}},
         {"made black, then Ellipse",
          [&](HDC dc) {
              blacken(dc);
              DrawEllipse(dc, {65, 15, 85, 35}, RGB(255, 255, 255));
-         }},
+         },
+         {75, 25}},
         {"made black, then BitBlt",
          [&](HDC dc) {
              blacken(dc);
              BitBlt(dc, 70, 20, 10, 10, white.dc(), 0, 0, SRCCOPY);
-         }},
+         },
+         {75, 25}},
         {"made black, then AlphaBlend",
          [&](HDC dc) {
              blacken(dc);
-             AlphaBlend(dc, 70, 20, 10, 10, white.dc(), 0, 0, 10, 10, {AC_SRC_OVER, 0, 255, 0});
-         }},
-        {"part of the tile made black by FillRect",
-         [&](HDC dc) { FillColor(dc, {90, 20, 100, 30}, 0); }},
-        {"part of the tile made black by AlphaBlend",
+             AlphaBlend(dc, 70, 20, 10, 10, white.dc(), 0, 0, 10, 10, opaque);
+         },
+         {75, 25}},
+        {"made black and faded, then AlphaBlend",
          [&](HDC dc) {
-             AlphaBlend(dc, 90, 20, 10, 10, black.dc(), 0, 0, 10, 10, {AC_SRC_OVER, 0, 255, 0});
-         }},
+             blacken(dc);
+             AlphaBlend(dc, 0, 0, 192, 48, blackPair.fade.dc(), 0, 0, 192, 48, kFadeBlend);
+             AlphaBlend(dc, 70, 20, 10, 10, white.dc(), 0, 0, 10, 10, opaque);
+         },
+         {75, 25}},
+        {"part of a tile made black by FillRect",
+         [&](HDC dc) { FillColor(dc, {90, 20, 100, 30}, 0); },
+         {75, 25}},
+        {"part of a tile made black by AlphaBlend",
+         [&](HDC dc) { AlphaBlend(dc, 90, 20, 10, 10, blackPair.fade.dc(), 0, 0, 10, 10, opaque); },
+         {75, 25}},
+        {"a band of tiles made black but for its first column",
+         [&](HDC dc) { FillColor(dc, {65, 16, 192, 32}, 0); },
+         {64, 25}},
+        {"a band of tiles made black but for its last column",
+         [&](HDC dc) { FillColor(dc, {0, 16, 127, 32}, 0); },
+         {127, 25}},
     };
     for (const SurfaceCase& c : cases) {
         SCOPED_TRACE(c.how);
         FadePair pair(192, 48);
         FillColor(pair.back.dc(), {0, 0, 192, 48}, RGB(255, 255, 255));
         c.draw(pair.back.dc());
-        ASSERT_EQ(GetPixel(pair.back.dc(), 75, 25), RGB(255, 255, 255));
+        ASSERT_EQ(GetPixel(pair.back.dc(), c.probe.x, c.probe.y), RGB(255, 255, 255));
         ASSERT_TRUE(pair.Fade());
-        EXPECT_EQ(GetPixel(pair.back.dc(), 75, 25), RGB(220, 220, 220));
+        EXPECT_EQ(GetPixel(pair.back.dc(), c.probe.x, c.probe.y), RGB(220, 220, 220));
     }
 }
 
@@ -240,41 +259,57 @@ TEST(AlphaBlend, BlendsAnySourceByTheFormula) {
 }
 
 TEST(AlphaBlend, ChangesOnlyTheDestinationRectangleFromTheSourceRectangle) {
-    MemorySurface source(kLevelsWidth, kLevelsHeight);
-    MemorySurface dest(kLevelsWidth, kLevelsHeight);
+    struct RectCase {
+        const char* what;
+        RECT dest;
+        POINT source;
+    };
+    // The source's top 16 rows are black, the rest run through the levels.
+    constexpr int kHeight = 48;
+    const RectCase cases[] = {
+        {"across tile edges, 3 columns and 7 rows from its source", {61, 5, 211, 35}, {64, 12}},
+        {"on tile edges, a tile from its source", {0, 0, 192, 32}, {64, 16}},
+        {"on tile edges, from the black rows", {64, 16, 192, 32}, {128, 0}},
+    };
+    MemorySurface source(kLevelsWidth, kHeight);
     PaintLevels(source, 0);
-    PaintLevels(dest, 101);
-    const std::vector<COLORREF> sourcePixels = ReadPixels(source.dc(), kLevelsWidth, kLevelsHeight);
-    const std::vector<COLORREF> before = ReadPixels(dest.dc(), kLevelsWidth, kLevelsHeight);
-    // A rectangle across tile edges, its source 3 columns and 2 rows away.
-    const RECT rect = {61, 5, 61 + 150, 5 + 9};
-    const int sourceX = 64;
-    const int sourceY = 7;
-    ASSERT_TRUE(AlphaBlend(dest.dc(), rect.left, rect.top, 150, 9, source.dc(), sourceX, sourceY,
-                           150, 9, {AC_SRC_OVER, 0, 128, 0}));
-    const std::vector<COLORREF> after = ReadPixels(dest.dc(), kLevelsWidth, kLevelsHeight);
+    FillColor(source.dc(), {0, 0, kLevelsWidth, 16}, 0);
+    const std::vector<COLORREF> sourcePixels = ReadPixels(source.dc(), kLevelsWidth, kHeight);
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySurface dest(kLevelsWidth, kHeight);
+        PaintLevels(dest, 101);
+        const std::vector<COLORREF> before = ReadPixels(dest.dc(), kLevelsWidth, kHeight);
+        const RECT& r = c.dest;
+        ASSERT_TRUE(AlphaBlend(dest.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               source.dc(), c.source.x, c.source.y, r.right - r.left,
+                               r.bottom - r.top, {AC_SRC_OVER, 0, 128, 0}));
+        const std::vector<COLORREF> after = ReadPixels(dest.dc(), kLevelsWidth, kHeight);
 
-    // Inside, each pixel is blended with the source pixel as far away as the
-    // two rectangles are; outside, nothing changes.
-    std::vector<COLORREF> insideSource;
-    std::vector<COLORREF> insideBefore;
-    std::vector<COLORREF> insideAfter;
-    for (int y = 0; y < kLevelsHeight; ++y) {
-        for (int x = 0; x < kLevelsWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * kLevelsWidth + x;
-            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
-                insideSource.push_back(
-                    sourcePixels[static_cast<std::size_t>(y - rect.top + sourceY) * kLevelsWidth +
-                                 (x - rect.left + sourceX)]);
-                insideBefore.push_back(before[i]);
-                insideAfter.push_back(after[i]);
-            } else {
-                ASSERT_EQ(after[i], before[i]) << "outside the rectangle at (" << x << ", " << y
-                                               << ")";
+        // Inside, each pixel is blended with the source pixel as far away as
+        // the two rectangles are; outside, nothing changes.
+        std::vector<COLORREF> insideSource;
+        std::vector<COLORREF> insideBefore;
+        std::vector<COLORREF> insideAfter;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kLevelsWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * kLevelsWidth + x;
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                    const int sourceX = x - r.left + c.source.x;
+                    const int sourceY = y - r.top + c.source.y;
+                    insideSource.push_back(
+                        sourcePixels[static_cast<std::size_t>(sourceY) * kLevelsWidth + sourceX]);
+                    insideBefore.push_back(before[i]);
+                    insideAfter.push_back(after[i]);
+                } else {
+                    ASSERT_EQ(after[i], before[i])
+                        << "outside the rectangle at (" << x << ", " << y << ")";
+                }
             }
         }
+        EXPECT_TRUE(BlendedByFormula(insideSource, insideBefore, insideAfter, 128,
+                                     r.right - r.left));
     }
-    EXPECT_TRUE(BlendedByFormula(insideSource, insideBefore, insideAfter, 128, 150));
 }
 
 }  // namespace
