@@ -179,6 +179,30 @@ TEST_F(RenderFrameTest, WindowShowsTheBackBufferAfterEveryFrameAndTrailsFade) {
     }
 }
 
+// Colour that ends exactly on the edges of our layer's tiles (64 x 16) and of
+// the screen, faded over frames: every faded pixel must reach the window, the
+// last column and row of a tile too.
+TEST_F(RenderFrameTest, WindowShowsEveryFadedPixelUpToTheTileEdges) {
+    const RECT patches[] = {
+        {64, 16, 128, 32},    // one whole tile
+        {100, 140, 128, 160}, // ending on a tile's right and bottom edges
+        {256, 320, 270, 330}, // beginning on a tile's left and top edges
+        {191, 47, 192, 48},   // a tile's last pixel alone
+        {780, 580, 800, 600}, // the screen's far corner
+        {0, 0, 20, 20},       // the screen's origin
+    };
+    FillColor(surfaces_.backDC, {0, 0, kWidth, kHeight}, 0);
+    for (const RECT& patch : patches) {
+        FillColor(surfaces_.backDC, patch, kColors[2]);
+    }
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        RenderFrame(surfaces_, {}, kView);
+        ASSERT_TRUE(SamePixels(surfaces_.windowDC, surfaces_.backDC));
+    }
+    EXPECT_NE(GetPixel(surfaces_.windowDC, 127, 159), 0u) << "the patches are still visible";
+}
+
 TEST_F(RenderFrameTest, FramesWithoutBodiesAreStillFadedAndShown) {
     WhitenBackBuffer();
     RenderFrame(surfaces_, {}, kView);
