@@ -113,6 +113,15 @@ protected:
 
     std::string ProgramLog() const { return "\nthe program's stderr:\n" + program_.Errors(); }
 
+    // Waits until the screen changes, as it does with every frame drawn (one
+    // body at least is always in view): the program has run a pass of its
+    // loop since, and with it taken in what the X server sent it before.
+    void WaitForAPass() {
+        const Screenshot before = TakeScreenshot(X());
+        ASSERT_TRUE(PollUntil(30s, [&] { return TakeScreenshot(X()).pixels != before.pixels; }))
+            << "the screen did not change" << ProgramLog();
+    }
+
     // Waits until the program has drawn a frame: it is then in its frame loop.
     void WaitForAFrame() {
         ASSERT_TRUE(
@@ -208,8 +217,12 @@ TEST_P(EndToEndTest, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
 
 TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {
     WaitForAFrame();
+    // The program must have taken the focus in before the key comes, as it
+    // has by the time a user presses a key.
+    GiveFocus(X(), window_);
+    WaitForAPass();
 
-    PressEscape(X(), window_);
+    PressEscape(X());
     const std::optional<ProcessEnd> end = program_.WaitForEnd(1000ms);
 
     ASSERT_TRUE(end.has_value()) << "still running a second after Escape" << ProgramLog();

@@ -130,8 +130,12 @@ bool CursorHiddenAt(Display* display, Window window, int x, int y) {
     return transparent;
 }
 
-void PressEscape(Display* display, Window window) {
+void GiveFocus(Display* display, Window window) {
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+void PressEscape(Display* display) {
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
     XTestFakeKeyEvent(display, escape, True, CurrentTime);
     XTestFakeKeyEvent(display, escape, False, CurrentTime);

@@ -36,8 +36,11 @@ Screenshot TakeScreenshot(Display* display);
 // shown there now is fully transparent.
 bool CursorHiddenAt(Display* display, Window window, int x, int y);
 
-// Gives the window the keyboard, then presses and releases Escape.
-void PressEscape(Display* display, Window window);
+// Gives the window the keyboard.
+void GiveFocus(Display* display, Window window);
+
+// Presses and releases Escape.
+void PressEscape(Display* display);
 
 // Sends the close request a window manager sends when the user closes the window.
 void RequestClose(Display* display, Window window);
