@@ -29,7 +29,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 native_build=$root/build/native
 win32_build=$root/build/win32
 
-runs=3
+runs=5
 seconds=5
 warmup=2
 builds="native win32"
