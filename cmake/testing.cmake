@@ -16,24 +16,50 @@ if(CMAKE_CROSSCOMPILING)
     "WINEDLLOVERRIDES=mscoree,mshtml=")
   add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${QUORANDEL_WINE_ENV} wineboot -i)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+
+  # Tests that make windows run on a virtual X display of their own. A Wine
+  # session first started without a display makes no windows for any program
+  # that joins it later, and programs of one session share its foreground
+  # window; so these tests have a prefix of their own, left with no session
+  # running, and take turns.
+  set(QUORANDEL_WINDOWED_WINE_ENV
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-windowed"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+  add_test(NAME wine_windowed_prefix COMMAND sh -c "wineboot -i && wineserver -w")
+  set_tests_properties(wine_windowed_prefix PROPERTIES
+    ENVIRONMENT "${QUORANDEL_WINDOWED_WINE_ENV}" FIXTURES_SETUP wine_windowed)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
 
-# quorandel_add_test(NAME source... LIBS lib... ENVIRONMENT VAR=value...):
-# one GoogleTest program, run with the given environment.
+# quorandel_add_test(NAME source... [WINDOWED] LIBS lib... ENVIRONMENT VAR=value...):
+# one GoogleTest program, run with the given environment. A WINDOWED program
+# makes windows: natively on SDL's offscreen driver, under Wine on a virtual
+# X display.
 function(quorandel_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWED" "" "LIBS;ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
     target_link_options(${name} PRIVATE -static)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "${QUORANDEL_WINE_ENV};${arg_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+    if(arg_WINDOWED)
+      set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+        ${PROJECT_SOURCE_DIR}/tests/run_on_virtual_display.sh ${QUORANDEL_WINE})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${QUORANDEL_WINDOWED_WINE_ENV};${arg_ENVIRONMENT}"
+        FIXTURES_REQUIRED wine_windowed RESOURCE_LOCK wine_windowed)
+    else()
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${QUORANDEL_WINE_ENV};${arg_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+    endif()
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    if(arg_WINDOWED)
+      list(APPEND arg_ENVIRONMENT SDL_VIDEODRIVER=offscreen)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
 endfunction()

@@ -23,10 +23,10 @@ inline __m128i DivideBy255(__m128i x) {
 }
 #endif
 
-}  // namespace
-
-std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
-                       unsigned alpha) {
+// Both rows share one kernel; with a black source the source term drops out.
+template <bool kBlackSource>
+std::uint32_t BlendPixels(std::uint32_t* dest, const std::uint32_t* src, int count,
+                          unsigned alpha) {
     std::uint32_t any = 0;
     int i = 0;
 #if defined(__SSE2__)
@@ -36,11 +36,13 @@ std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
     __m128i anyVector = zero;
     for (; i + 4 <= count; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a),
-                                          _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep));
-        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a),
-                                           _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep));
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep);
+        if constexpr (!kBlackSource) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a));
+            high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a));
+        }
         const __m128i result = _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
         anyVector = _mm_or_si128(anyVector, result);
@@ -48,32 +50,19 @@ std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
     any = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(anyVector, zero)) != 0xFFFF);
 #endif
     for (; i < count; ++i) {
-        dest[i] = BlendPixel(src[i], dest[i], alpha);
+        dest[i] = BlendPixel(kBlackSource ? 0u : src[i], dest[i], alpha);
         any |= dest[i];
     }
     return any;
 }
 
+}  // namespace
+
+std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
+                       unsigned alpha) {
+    return BlendPixels<false>(dest, src, count, alpha);
+}
+
 std::uint32_t FadeRow(std::uint32_t* dest, int count, unsigned alpha) {
-    std::uint32_t any = 0;
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    __m128i anyVector = zero;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep);
-        const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep);
-        const __m128i result = _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
-        anyVector = _mm_or_si128(anyVector, result);
-    }
-    any = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(anyVector, zero)) != 0xFFFF);
-#endif
-    for (; i < count; ++i) {
-        dest[i] = BlendPixel(0, dest[i], alpha);
-        any |= dest[i];
-    }
-    return any;
+    return BlendPixels<true>(dest, nullptr, count, alpha);
 }

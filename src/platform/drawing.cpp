@@ -12,6 +12,18 @@
 
 namespace {
 
+// A context and the pixels it draws on; the surface is null for a handle that
+// names nothing live or a context without pixels.
+struct Target {
+    HDC dc;
+    Surface* surface;
+};
+
+Target TargetOf(HDC handle) {
+    HDC dc = DcFromHandle(handle);
+    return {dc, dc == nullptr ? nullptr : DrawingSurface(dc)};
+}
+
 // A window's content was drawn on directly: show it, and let the next copy
 // from any surface be a whole one, since the window no longer mirrors it.
 void AfterDrawingOnWindow(HDC dc, const PixelRect& rect) {
@@ -115,8 +127,7 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, SDL_Rect* 
 }  // namespace
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    HDC dc = DcFromHandle(hdc);
-    Surface* surface = dc == nullptr ? nullptr : DrawingSurface(dc);
+    const Surface* surface = TargetOf(hdc).surface;
     if (surface == nullptr || x < 0 || y < 0 || x >= surface->width || y >= surface->height) {
         return CLR_INVALID;
     }
@@ -124,9 +135,8 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
-    HDC dc = DcFromHandle(hdc);
+    const auto [dc, surface] = TargetOf(hdc);
     GdiObject* brush = ObjectFromHandle(brushHandle);
-    Surface* surface = dc == nullptr ? nullptr : DrawingSurface(dc);
     if (surface == nullptr || rect == nullptr || brush == nullptr || brush->kind != GdiKind::Brush) {
         return 0;
     }
@@ -141,8 +151,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    HDC dc = DcFromHandle(hdc);
-    Surface* surface = dc == nullptr ? nullptr : DrawingSurface(dc);
+    const auto [dc, surface] = TargetOf(hdc);
     if (surface == nullptr) {
         return FALSE;
     }
@@ -177,10 +186,8 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int heightDest,
                        HDC srcHandle, int xSrc, int ySrc, int widthSrc, int heightSrc,
                        BLENDFUNCTION blend) {
-    HDC destDc = DcFromHandle(destHandle);
-    HDC srcDc = DcFromHandle(srcHandle);
-    Surface* dest = destDc == nullptr ? nullptr : DrawingSurface(destDc);
-    Surface* src = srcDc == nullptr ? nullptr : DrawingSurface(srcDc);
+    const auto [destDc, dest] = TargetOf(destHandle);
+    Surface* src = TargetOf(srcHandle).surface;
     // Only what the program asks for: a constant alpha, no stretching.
     if (dest == nullptr || src == nullptr || blend.BlendOp != AC_SRC_OVER ||
         blend.AlphaFormat != 0 || widthDest != widthSrc || heightDest != heightSrc ||
@@ -259,10 +266,8 @@ BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int 
 
 BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, HDC srcHandle,
                    int xSrc, int ySrc, DWORD rop) {
-    HDC destDc = DcFromHandle(destHandle);
-    HDC srcDc = DcFromHandle(srcHandle);
-    Surface* dest = destDc == nullptr ? nullptr : DrawingSurface(destDc);
-    Surface* src = srcDc == nullptr ? nullptr : DrawingSurface(srcDc);
+    const auto [destDc, dest] = TargetOf(destHandle);
+    Surface* src = TargetOf(srcHandle).surface;
     if (dest == nullptr || src == nullptr || rop != SRCCOPY) {
         return FALSE;
     }

@@ -6,6 +6,13 @@
 
 #if defined(_WIN32)
 
+// The wide-character API throughout, as the program calls it.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
