@@ -48,13 +48,8 @@ void WindowTest::SetUp() {
     g_procedureCalls.clear();
     DrainMessages();
     window_ = CreateTestWindow(width_, height_);
-    if (window_ == nullptr) {
-#if defined(_WIN32)
-        GTEST_SKIP() << "no window could be made: Wine needs an X display (DISPLAY) for one";
-#else
-        FAIL() << "no window could be made; window tests run with SDL_VIDEODRIVER=offscreen";
-#endif
-    }
+    ASSERT_NE(window_, nullptr) << "no window could be made: window tests run on SDL's offscreen "
+                                   "driver natively and on a virtual X display under Wine";
 }
 
 void WindowTest::TearDown() {

@@ -2,8 +2,8 @@
 // whose procedure records every message it is given.
 //
 // On the Linux build these tests run on SDL's offscreen driver, which CTest
-// names for them (our layer never falls back to it by itself). Wine cannot
-// make a window without an X display; there these tests are skipped.
+// names for them (our layer never falls back to it by itself); under Wine on
+// a virtual X display of their own.
 #pragma once
 
 #include "platform/win32.h"
