@@ -1,6 +1,7 @@
 // Quorandel's start: a top-most borderless window over the whole screen, no
 // cursor, a random system, and the frame loop until Escape or a close. Nothing
-// is released at the end; the process's end does that.
+// is released at the end; the process's end does that. The one start-up
+// failure it reports is a window it could not make.
 #include <cstdlib>
 #include <ctime>
 
@@ -33,6 +34,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
 
     HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"q-orb", L"Quorandel", WS_POPUP, 0, 0, width,
                                 height, nullptr, nullptr, hInstance, nullptr);
+    if (hwnd == nullptr) {
+        // Without its window the program could be neither seen nor ended.
+        MessageBoxW(nullptr, L"Quorandel could not open its window.", L"Quorandel",
+                    MB_OK | MB_ICONERROR);
+        return 1;
+    }
     ShowWindow(hwnd, nCmdShow);
     ShowCursor(FALSE);
 

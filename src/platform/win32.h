@@ -151,6 +151,11 @@ struct BLENDFUNCTION {
 #define SW_SHOWDEFAULT 10
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
 
+// Message boxes.
+#define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
+#define IDOK 1
+
 // Screen metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -178,6 +183,7 @@ int WINAPI ShowCursor(BOOL show);
 int WINAPI GetSystemMetrics(int index);
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // GDI32 and MSIMG32: memory surfaces, brushes, drawing.
 HDC WINAPI CreateCompatibleDC(HDC hdc);

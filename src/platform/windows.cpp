@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -295,6 +296,13 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name) {
         return nullptr;
     }
     return reinterpret_cast<HCURSOR>(const_cast<int*>(&g_arrowCursor));
+}
+
+int WINAPI MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT /*type*/) {
+    // The one line goes where a program started from a desktop or a terminal
+    // leaves its complaints.
+    std::fprintf(stderr, "%s: %s\n", Utf8FromWide(caption).c_str(), Utf8FromWide(text).c_str());
+    return IDOK;
 }
 
 int WINAPI ShowCursor(BOOL show) {
