@@ -9,22 +9,13 @@
 
 #include "app/frame_loop.h"
 #include "platform/win32.h"
+#include "quiet_window.h"
 
 namespace {
 
-LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 TEST(ProgramStart, WithoutItsWindowSaysSoAndFails) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = QuietWindowProc;
-    windowClass.lpszClassName = L"filler";
-    ASSERT_NE(RegisterClassW(&windowClass), 0);
     std::vector<HWND> fillers;
-    for (HWND window; fillers.size() < 1000 &&
-                      (window = CreateWindowExW(0, L"filler", L"filler", WS_POPUP, 0, 0, 8, 8,
-                                                nullptr, nullptr, nullptr, nullptr)) != nullptr;) {
+    for (HWND window; fillers.size() < 1000 && (window = CreateQuietWindow(8, 8)) != nullptr;) {
         fillers.push_back(window);
     }
     ASSERT_FALSE(fillers.empty()) << "needs SDL_VIDEODRIVER=offscreen";

@@ -9,6 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "platform/win32.h"
+#include "quiet_window.h"
 #include "render/renderer.h"
 
 namespace {
@@ -54,17 +55,8 @@ void* realloc(void* block, std::size_t size) {
 
 namespace {
 
-LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 TEST(Allocation, NoneInThousandsOfFramesAndRestarts) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = QuietWindowProc;
-    windowClass.lpszClassName = L"allocation";
-    ASSERT_NE(RegisterClassW(&windowClass), 0);
-    HWND window = CreateWindowExW(0, L"allocation", L"allocation", WS_POPUP, 0, 0, 640, 480,
-                                  nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateQuietWindow(640, 480);
     ASSERT_NE(window, nullptr) << "needs SDL_VIDEODRIVER=offscreen";
     ShowWindow(window, SW_SHOW);
     std::srand(2);

@@ -14,26 +14,11 @@
 #include "platform/blend.h"
 #include "platform/ellipse_raster.h"
 #include "platform/win32.h"
+#include "quiet_window.h"
 #include "render/disc_placement.h"
 #include "render/renderer.h"
 
 namespace {
-
-LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-HWND MakeWindow(int width, int height) {
-    static const ATOM registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = QuietWindowProc;
-        windowClass.lpszClassName = L"frame-identity";
-        return RegisterClassW(&windowClass);
-    }();
-    EXPECT_NE(registered, 0);
-    return CreateWindowExW(0, L"frame-identity", L"frame identity", WS_POPUP, 0, 0, width, height,
-                           nullptr, nullptr, nullptr, nullptr);
-}
 
 // The straightforward renderer: the whole back buffer faded, the discs drawn,
 // the whole of it copied to the window. Pixels are 0x00BBGGRR, as GetPixel
@@ -108,7 +93,7 @@ class FrameIdentity : public testing::TestWithParam<IdentityCase> {};
 
 TEST_P(FrameIdentity, EveryPixelOfBackBufferAndWindowMatchesThePlainRenderer) {
     const IdentityCase c = GetParam();
-    HWND window = MakeWindow(c.width, c.height);
+    HWND window = CreateQuietWindow(c.width, c.height);
     ASSERT_NE(window, nullptr) << "needs SDL_VIDEODRIVER=offscreen";
     std::srand(c.seed);
     ResetBodies();
