@@ -42,7 +42,6 @@ typedef void* HANDLE;
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 #define TRUE 1
 #define FALSE 0
 
@@ -114,10 +113,8 @@ struct BLENDFUNCTION {
     BYTE AlphaFormat;
 };
 #define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
 
 // Messages.
-#define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
@@ -146,7 +143,6 @@ struct BLENDFUNCTION {
 #define WS_VISIBLE 0x10000000u
 #define WS_EX_TOPMOST 0x00000008u
 #define SW_HIDE 0
-#define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 #define SW_SHOWDEFAULT 10
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
