@@ -160,4 +160,25 @@ TEST(Ellipse, LaterDiscsCoverEarlierOnes) {
     }
 }
 
+// GDI puts a box's corners in order before drawing, whichever two are given.
+TEST(Ellipse, BoxWithSwappedCornersIsTheOrderedBox) {
+    const RECT ordered = {12, 9, 41, 30};
+    const RECT swapped[] = {
+        {ordered.right, ordered.top, ordered.left, ordered.bottom},
+        {ordered.left, ordered.bottom, ordered.right, ordered.top},
+        {ordered.right, ordered.bottom, ordered.left, ordered.top},
+    };
+    MemorySurface expected(50, 40);
+    PaintBackground(expected);
+    DrawEllipse(expected.dc(), ordered, kBrush);
+    for (const RECT& box : swapped) {
+        SCOPED_TRACE(testing::Message() << "box (" << box.left << ", " << box.top << ") .. ("
+                                        << box.right << ", " << box.bottom << ")");
+        MemorySurface surface(50, 40);
+        PaintBackground(surface);
+        DrawEllipse(surface.dc(), box, kBrush);
+        EXPECT_EQ(ReadPixels(surface.dc(), 50, 40), ReadPixels(expected.dc(), 50, 40));
+    }
+}
+
 }  // namespace

@@ -93,23 +93,24 @@ TEST(GetPixel, OutsideTheSurfaceIsInvalid) {
     EXPECT_EQ(GetPixel(surface.dc(), 4, 2), kPaint);
 }
 
-TEST(Brushes, DeletedWhileSelectedKeepDrawingUntilReplaced) {
+// Windows documents that DeleteObject fails for an object selected into a
+// context, so a program that deletes its brush while it is selected leaks it.
+// Our layer does as documented. (Wine's GDI defers the deletion instead and
+// reports success, so the failure is checked on our layer only.)
+TEST(Brushes, SelectedAreNotDeletedUntilDeselected) {
     MemorySurface surface(20, 20);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HGDIOBJ initialBrush = SelectObject(surface.dc(), red);
-    EXPECT_TRUE(DeleteObject(red));
+#if !defined(_WIN32)
+    EXPECT_FALSE(DeleteObject(red));
+    // Still there, and still the context's fill.
     ASSERT_TRUE(Ellipse(surface.dc(), 0, 0, 20, 20));
     EXPECT_EQ(GetPixel(surface.dc(), 10, 10), RGB(255, 0, 0));
-
-    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
-    SelectObject(surface.dc(), green);
-    ASSERT_TRUE(Ellipse(surface.dc(), 0, 0, 20, 20));
-    EXPECT_EQ(GetPixel(surface.dc(), 10, 10), RGB(0, 255, 0));
-    // Replaced, the deleted brush is gone: its handle no longer selects.
+#endif
+    EXPECT_EQ(SelectObject(surface.dc(), initialBrush), red);
+    EXPECT_TRUE(DeleteObject(red));
+    // Deleted, the brush is gone: its handle no longer selects.
     EXPECT_EQ(SelectObject(surface.dc(), red), nullptr);
-
-    SelectObject(surface.dc(), initialBrush);
-    DeleteObject(green);
 }
 
 // The renderer's pattern for every disc of every frame. A handle that the
@@ -117,23 +118,21 @@ TEST(Brushes, DeletedWhileSelectedKeepDrawingUntilReplaced) {
 // CreateSolidBrush fail.
 TEST(Brushes, RenderersPatternNeverRunsOutOfHandles) {
     MemorySurface surface(8, 8);
-    HGDIOBJ initialBrush = nullptr;
+    const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     for (int frame = 0; frame < 100000; ++frame) {
         const COLORREF color = RGB(frame % 256, (frame / 256) % 256, 77);
         HBRUSH brush = CreateSolidBrush(color);
         ASSERT_NE(brush, nullptr) << "frame " << frame;
         HGDIOBJ previous = SelectObject(surface.dc(), brush);
         ASSERT_NE(previous, nullptr) << "frame " << frame;
-        if (frame == 0) {
-            initialBrush = previous;
-        }
         ASSERT_TRUE(Ellipse(surface.dc(), 0, 0, 8, 8)) << "frame " << frame;
+        ASSERT_EQ(SelectObject(surface.dc(), previous), brush) << "frame " << frame;
         ASSERT_TRUE(DeleteObject(brush)) << "frame " << frame;
         if (frame % 9973 == 0) {
             ASSERT_EQ(GetPixel(surface.dc(), 4, 4), color) << "frame " << frame;
         }
     }
-    SelectObject(surface.dc(), initialBrush);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
 }
 
 }  // namespace

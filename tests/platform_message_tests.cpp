@@ -51,6 +51,21 @@ TEST(MessageQueue, HandsOutPostedMessagesInOrderThenQuitThenNothing) {
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Win32 hands out the quit message whatever range of messages is asked for,
+// and leaves the messages outside the range where they are.
+TEST(MessageQueue, QuitIsTakenWhateverTheFilter) {
+    DrainMessages();
+    ASSERT_TRUE(PostMessageW(nullptr, WM_USER + 5, 0, 0));
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 5));
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
 using WindowMessages = WindowTest;
 
 TEST_F(WindowMessages, DispatchCallsTheProcedureInPostedOrder) {

@@ -35,21 +35,23 @@ TEST_F(WindowSurface, DrawingOnTheWindowReadsBack) {
     EXPECT_EQ(GetPixel(windowDc, width_, 0), CLR_INVALID);
 }
 
-// A brush deleted while selected into a window's context is released when
-// the window goes, as it would be on being replaced. Were it kept, windows
-// made and destroyed one after another would use up the brushes. Native only:
-// our layer's tables hold 4096 objects, so a leak shows within 5000 windows;
-// GDI's quota of 10000 would take longer to use up than Wine makes windows.
+// A window that goes gives up what its context had selected: a brush that
+// could not be deleted while selected into it can be once the window is gone.
+// Were it still counted as selected, windows made and destroyed one after
+// another would use up the brushes. Native only: our layer's tables hold 4096
+// objects, so a leak shows within 5000 windows; GDI's quota of 10000 would
+// take longer to use up than Wine makes windows.
 #if !defined(_WIN32)
-TEST_F(WindowSurface, DestroyingAWindowReleasesItsDeletedBrush) {
+TEST_F(WindowSurface, DestroyingAWindowDeselectsItsBrush) {
     for (int round = 0; round < 5000; ++round) {
         HWND window = CreateTestWindow(8, 8);
         ASSERT_NE(window, nullptr) << "round " << round;
         HBRUSH brush = CreateSolidBrush(RGB(round % 256, 0, 0));
         ASSERT_NE(brush, nullptr) << "round " << round;
         SelectObject(GetDC(window), brush);
-        DeleteObject(brush);
+        ASSERT_FALSE(DeleteObject(brush)) << "round " << round;
         DestroyWindow(window);
+        ASSERT_TRUE(DeleteObject(brush)) << "round " << round;
     }
 }
 #endif

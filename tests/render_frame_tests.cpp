@@ -215,4 +215,35 @@ TEST_F(RenderFrameTest, FramesWithoutBodiesAreStillFadedAndShown) {
     EXPECT_TRUE(SamePixels(surfaces_.windowDC, surfaces_.backDC));
 }
 
+// Every disc of every frame makes a brush and releases it. A brush that the
+// renderer left selected when releasing it would not be released (GDI deletes
+// no selected object): three lost per frame, and a Windows process runs into
+// its quota of GDI objects within minutes. Through the real renderer, over as
+// many frames as a quarter of an hour's run, what the process holds stays as
+// it was and every frame still has its brushes.
+class RenderFrameSmallTest : public WindowTest {
+protected:
+    static constexpr int kSmallWidth = 160;
+    static constexpr int kSmallHeight = 60;
+    RenderFrameSmallTest() : WindowTest(kSmallWidth, kSmallHeight) {}
+};
+
+TEST_F(RenderFrameSmallTest, HoldsNoMoreGdiObjectsAfterAHundredThousandFrames) {
+    const RenderSurfaces surfaces = CreateRenderSurfaces(window_, kSmallWidth, kSmallHeight);
+    const std::vector<Body> bodies = {BodyAt(-100, 0, 300, kColors[0]),
+                                      BodyAt(0, 0, 300, kColors[1]),
+                                      BodyAt(100, 0, 300, kColors[2])};
+    const ViewFrame view = {0, 0, 0.5};
+    const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int frame = 0; frame < 100000; ++frame) {
+        RenderFrame(surfaces, bodies, view);
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const DiscPlacement disc = PlaceDisc(bodies[i], view, kSmallWidth, kSmallHeight);
+        EXPECT_EQ(GetPixel(surfaces.backDC, disc.screenX, disc.screenY), kColors[i])
+            << "body " << i << " has its brush";
+    }
+}
+
 }  // namespace

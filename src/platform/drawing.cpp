@@ -1,12 +1,11 @@
-// The drawing operations on software surfaces: FillRect, Ellipse, AlphaBlend,
-// BitBlt and GetPixel.
+// The drawing operations on software surfaces, with GDI's rules: what each
+// one clips, which brush and pen it uses, which raster operation it accepts.
+// What their pixels cost is the change tracking's business.
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+#include <utility>
 
-#include "platform/blend.h"
 #include "platform/ellipse_raster.h"
 #include "platform/layer.h"
 
@@ -30,7 +29,7 @@ void AfterDrawingOnWindow(HDC dc, const PixelRect& rect) {
     if (dc->kind != DcKind::Window || IsEmpty(rect)) {
         return;
     }
-    dc->window->lastSource = nullptr;
+    NeedWholeCopy(dc->window);
     const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     PresentWindow(dc->window, &shown, 1);
 }
@@ -45,83 +44,16 @@ void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel)
     std::fill(row + left, row + right, pixel);
 }
 
-// The source band that lines up with band `tileY` of the destination, or -1
-// when the tiles do not line up.
-int SourceBand(const Surface& src, int offsetX, int offsetY, int tileY) {
-    if (offsetX % kTileWidth != 0 || offsetY % kTileHeight != 0) {
-        return -1;
-    }
-    const int srcTileY = tileY + offsetY / kTileHeight;
-    return srcTileY >= 0 && srcTileY < src.tilesDown ? srcTileY : -1;
-}
-
 // Clips a copy of width x height from (xSrc, ySrc) to (xDest, yDest) to both
-// surfaces; returns the destination rectangle and moves the source origin.
+// surfaces; returns the destination rectangle.
 PixelRect ClipCopy(const Surface& dest, int xDest, int yDest, int width, int height,
-                   const Surface& src, int& xSrc, int& ySrc) {
+                   const Surface& src, int offsetX, int offsetY) {
     PixelRect rect = ClipToSurface(dest, {xDest, yDest, xDest + width, yDest + height});
-    const int offsetX = xSrc - xDest;
-    const int offsetY = ySrc - yDest;
     rect.left = std::max(rect.left, -offsetX);
     rect.top = std::max(rect.top, -offsetY);
     rect.right = std::min(rect.right, src.width - offsetX);
     rect.bottom = std::min(rect.bottom, src.height - offsetY);
-    xSrc = rect.left + offsetX;
-    ySrc = rect.top + offsetY;
     return rect;
-}
-
-std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
-    return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x;
-}
-
-// Copies what changed of `src` within `rect` to a window that shows `src` at
-// the same place as it was at the last copy: for each run of tiles with fresh
-// rows, the rows from the first fresh one to the last. Gathers the copied
-// rectangles to present.
-int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, SDL_Rect* rects,
-                  int maxRects) {
-    int count = 0;
-    const int firstX = rect.left / kTileWidth;
-    const int lastX = (rect.right - 1) / kTileWidth;
-    const int lastY = (rect.bottom - 1) / kTileHeight;
-    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
-        if (!src.bandFresh[tileY]) {
-            continue;
-        }
-        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
-        int tileX = firstX;
-        while (tileX <= lastX) {
-            if ((TileMask(src.fresh, src, tileX, tileY) & within) == 0) {
-                ++tileX;
-                continue;
-            }
-            const int runStart = tileX;
-            RowMask rows = 0;
-            for (; tileX <= lastX; ++tileX) {
-                RowMask& fresh = TileMask(src.fresh, src, tileX, tileY);
-                if ((fresh & within) == 0) {
-                    break;
-                }
-                rows |= fresh & within;
-                fresh &= static_cast<RowMask>(~within);
-            }
-            const int tileTop = tileY * kTileHeight;
-            const int top = tileTop + std::countr_zero(static_cast<unsigned>(rows));
-            const int bottom = tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows));
-            const int left = std::max(runStart * kTileWidth, rect.left);
-            const int right = std::min(tileX * kTileWidth, rect.right);
-            for (int y = top; y < bottom; ++y) {
-                std::memcpy(PixelAt(dest, left, y), PixelAt(src, left, y),
-                            static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-            }
-            if (count < maxRects) {
-                rects[count++] = {left, top, right - left, bottom - top};
-            }
-        }
-        src.bandFresh[tileY] = AnyInBand(src.fresh, src, tileY) ? 1 : 0;
-    }
-    return count;
 }
 
 }  // namespace
@@ -154,6 +86,13 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     const auto [dc, surface] = TargetOf(hdc);
     if (surface == nullptr) {
         return FALSE;
+    }
+    // GDI puts the corners of the box in order.
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
     }
     // Rows below the surface are never drawn, so only those down to its
     // bottom edge are asked for. (An ellipse taller than the row buffer, far
@@ -200,66 +139,12 @@ BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int 
     }
     const int offsetX = xSrc - xDest;
     const int offsetY = ySrc - yDest;
-    const PixelRect rect = ClipCopy(*dest, xDest, yDest, widthDest, heightDest, *src, xSrc, ySrc);
+    const PixelRect rect = ClipCopy(*dest, xDest, yDest, widthDest, heightDest, *src, offsetX,
+                                    offsetY);
     if (IsEmpty(rect)) {
         return TRUE;
     }
-    const unsigned alpha = blend.SourceConstantAlpha;
-    const int lastX = (rect.right - 1) / kTileWidth;
-    const int lastY = (rect.bottom - 1) / kTileHeight;
-    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
-        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
-        const int tileTop = tileY * kTileHeight;
-        // Where source and destination tiles line up, the source's map says
-        // which of its rows are black; elsewhere every source row counts as
-        // coloured. (The source lies wholly on its surface, so its tiles exist.)
-        const int sourceBand = SourceBand(*src, offsetX, offsetY, tileY);
-        if (!dest->bandInked[tileY] && sourceBand >= 0 && !src->bandInked[sourceBand]) {
-            continue;  // black over black stays black
-        }
-        const RowMask* sourceInk =
-            sourceBand < 0 ? nullptr
-                           : src->inked.data() +
-                                 static_cast<std::size_t>(sourceBand) * src->tilesAcross +
-                                 offsetX / kTileWidth;
-        bool touched = false;
-        for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
-            RowMask& inked = TileMask(dest->inked, *dest, tileX, tileY);
-            const RowMask sourceInked = sourceInk != nullptr ? sourceInk[tileX] : RowBits(0, 16);
-            // Black over black stays black: only rows with colour on either
-            // side change.
-            const RowMask rows = within & (inked | sourceInked);
-            if (rows == 0) {
-                continue;
-            }
-            const auto sourceBlack = static_cast<RowMask>(~sourceInked);
-            const int left = std::max(tileX * kTileWidth, rect.left);
-            const int right = std::min((tileX + 1) * kTileWidth, rect.right);
-            const bool spans = SpansTile(*dest, tileX, left, right);
-            for (unsigned pending = rows; pending != 0; pending &= pending - 1) {
-                const int row = std::countr_zero(pending);
-                const int y = tileTop + row;
-                std::uint32_t* pixels = PixelAt(*dest, left, y);
-                const std::uint32_t any =
-                    (sourceBlack >> row) & 1u
-                        ? FadeRow(pixels, right - left, alpha)
-                        : BlendRow(pixels, PixelAt(*src, left + offsetX, y + offsetY),
-                                   right - left, alpha);
-                const auto bit = static_cast<RowMask>(1u << row);
-                if (any != 0) {
-                    inked |= bit;
-                } else if (spans) {
-                    inked &= static_cast<RowMask>(~bit);
-                }
-            }
-            TileMask(dest->fresh, *dest, tileX, tileY) |= rows;
-            touched = true;
-        }
-        if (touched) {
-            dest->bandFresh[tileY] = 1;
-        }
-        dest->bandInked[tileY] = AnyInBand(dest->inked, *dest, tileY) ? 1 : 0;
-    }
+    BlendTracked(*dest, *src, rect, offsetX, offsetY, blend.SourceConstantAlpha);
     AfterDrawingOnWindow(destDc, rect);
     return TRUE;
 }
@@ -273,45 +158,15 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
     }
     const int offsetX = xSrc - xDest;
     const int offsetY = ySrc - yDest;
-    const PixelRect rect = ClipCopy(*dest, xDest, yDest, width, height, *src, xSrc, ySrc);
+    const PixelRect rect = ClipCopy(*dest, xDest, yDest, width, height, *src, offsetX, offsetY);
     if (IsEmpty(rect)) {
         return TRUE;
     }
-
-    if (destDc->kind == DcKind::Window && destDc->window->lastSource == src &&
-        src->freshFor == destDc->window && !destDc->window->needsFull && offsetX == 0 &&
-        offsetY == 0) {
-        // The window already shows this surface as it was at the last copy:
-        // only what changed since then needs to travel.
-        HWND window = destDc->window;
-        const int count = CopyFreshRows(*dest, *src, rect, window->presentRects.data(),
-                                        static_cast<int>(window->presentRects.size()));
-        PresentWindow(window, window->presentRects.data(), count);
-        return TRUE;
-    }
-
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        std::memcpy(PixelAt(*dest, rect.left, y), PixelAt(*src, rect.left + offsetX, y + offsetY),
-                    static_cast<std::size_t>(rect.right - rect.left) * sizeof(std::uint32_t));
-    }
     if (destDc->kind == DcKind::Window) {
-        HWND window = destDc->window;
-        const bool whole = offsetX == 0 && offsetY == 0 && rect.left == 0 && rect.top == 0 &&
-                           rect.right == dest->width && rect.bottom == dest->height &&
-                           src->width == dest->width && src->height == dest->height;
-        // A whole copy makes the window mirror the source from here on.
-        window->lastSource = whole ? src : nullptr;
-        window->needsFull = !whole;
-        if (whole) {
-            std::fill(src->fresh.begin(), src->fresh.end(), RowMask{0});
-            std::fill(src->bandFresh.begin(), src->bandFresh.end(), std::uint8_t{0});
-            src->freshFor = window;
-        }
-        const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top};
-        PresentWindow(window, &shown, 1);
+        CopyToWindow(destDc->window, *src, rect, offsetX, offsetY);
         return TRUE;
     }
+    CopyPixels(*dest, *src, rect, offsetX, offsetY);
     MarkWritten(*dest, rect, true);
     return TRUE;
 }

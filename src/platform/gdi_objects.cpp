@@ -41,7 +41,6 @@ GdiObject* NewObject(GdiKind kind) {
     for (GdiObject& object : g_objects) {
         if (object.kind == GdiKind::Free) {
             object.kind = kind;
-            object.deletePending = false;
             object.selections = 0;
             return &object;
         }
@@ -56,12 +55,8 @@ void Release(GdiObject* object) {
 }
 
 void Deselect(GdiObject* object) {
-    if (object == nullptr) {
-        return;
-    }
-    --object->selections;
-    if (object->deletePending && object->selections == 0) {
-        Release(object);
+    if (object != nullptr) {
+        --object->selections;
     }
 }
 
@@ -72,8 +67,7 @@ GdiObject* ObjectFromHandle(HGDIOBJ handle) {
     if (object == &g_whiteBrush || object == &g_blackBrush || object == &g_defaultBitmap) {
         return object;
     }
-    if (object < g_objects.data() || object >= g_objects.data() + g_objects.size() ||
-        object->kind == GdiKind::Free) {
+    if (!InTable(object, g_objects) || object->kind == GdiKind::Free) {
         return nullptr;
     }
     return object;
@@ -83,7 +77,7 @@ HDC DcFromHandle(HDC hdc) {
     if (hdc == &g_screenDc) {
         return hdc;
     }
-    if (hdc >= g_memoryDcs.data() && hdc < g_memoryDcs.data() + g_memoryDcs.size()) {
+    if (InTable(hdc, g_memoryDcs)) {
         return hdc->kind == DcKind::Free ? nullptr : hdc;
     }
     return WindowDcFromHandle(hdc);
@@ -195,7 +189,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle) {
     HDC dc = DcFromHandle(hdc);
     GdiObject* object = ObjectFromHandle(handle);
-    if (dc == nullptr || object == nullptr || object->deletePending) {
+    if (dc == nullptr || object == nullptr) {
         return nullptr;
     }
     GdiObject** slot = nullptr;
@@ -215,8 +209,6 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle) {
     ++object->selections;
     *slot = object;
     Deselect(previous);
-    // The previous object's handle stays meaningful to the caller only if it
-    // still exists; a pending deletion has just released it.
     return previous;
 }
 
@@ -229,9 +221,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
         return TRUE;
     }
     if (object->selections > 0) {
-        // GDI keeps an object that is still selected until it is replaced.
-        object->deletePending = true;
-        return TRUE;
+        // As GDI documents: an object selected into a context is not deleted.
+        return FALSE;
     }
     Release(object);
     return TRUE;

@@ -3,7 +3,9 @@
 // deleting a brush every frame never grows anything.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/surface.h"
@@ -17,9 +19,8 @@ enum class GdiKind : std::uint8_t { Free, Brush, Bitmap };
 // A brush or a bitmap.
 struct GdiObject {
     GdiKind kind = GdiKind::Free;
-    bool stock = false;          // never released
-    bool deletePending = false;  // deleted while selected: released when deselected
-    int selections = 0;          // how many contexts have it selected
+    bool stock = false;  // never released
+    int selections = 0;  // how many contexts have it selected
     std::uint32_t brushPixel = 0;
     std::vector<std::uint32_t> bits;
     Surface surface;
@@ -43,10 +44,20 @@ struct HWND__ {
     HDC__ dc;
     Surface surface;  // the pixels the window shows; empty until first needed
     std::vector<std::uint32_t> converted;  // shadow for screens not in XRGB
-    bool needsFull = true;                 // next present copies everything
-    const Surface* lastSource = nullptr;   // the surface the last present came from
-    std::vector<SDL_Rect> presentRects;    // sized once, reused every present
+    // The surface this window shows as it was at the last copy from it; none
+    // when the next copy must be a whole one (change_tracking.h).
+    const Surface* mirrors = nullptr;
+    std::vector<SDL_Rect> presentRects;  // sized once, reused every present
 };
+
+// Whether a handle points into one of the layer's tables. A handle may be any
+// pointer, and built-in comparisons of pointers into different objects have
+// no meaning; std::less orders all pointers.
+template <typename Record, std::size_t kSize>
+bool InTable(const Record* handle, const std::array<Record, kSize>& table) {
+    const std::less<const Record*> before;
+    return !before(handle, table.data()) && before(handle, table.data() + kSize);
+}
 
 // The records behind handles, or nullptr for a handle that names nothing live.
 GdiObject* ObjectFromHandle(HGDIOBJ object);
@@ -58,8 +69,7 @@ HDC WindowDcFromHandle(HDC hdc);
 // surfaces; nothing draws on it.
 HDC ScreenDc();
 
-// Gives up what a context has selected (releasing what was deleted while
-// selected) and leaves the context free.
+// Gives up what a context has selected and leaves the context free.
 void ReleaseSelections(HDC dc);
 
 // Forgets every queued message for a window that is gone.

@@ -121,7 +121,7 @@ void PumpInput() {
                     window->proc(window, WM_CLOSE, 0, 0);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    window->needsFull = true;
+                    NeedWholeCopy(window);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // SDL makes a new surface of the new size on next use.
@@ -170,9 +170,8 @@ BOOL WINAPI PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UI
     if (TakeFrom(g_posted, msg, hwnd, filterMin, filterMax, removeMsg)) {
         return TRUE;
     }
-    const bool quitPasses = (filterMin == 0 && filterMax == 0) ||
-                            (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
-    if (g_quitPending && quitPasses) {
+    // As Win32 documents, the quit message is taken whatever the filter.
+    if (g_quitPending) {
         *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0, 0, {0, 0}};
         if ((removeMsg & PM_REMOVE) != 0) {
             g_quitPending = false;

@@ -2,6 +2,25 @@
 // every other system it is our own small layer, beside this header, that
 // provides the same names with the behaviour the program relies on: software
 // drawing surfaces, and a window, its input and its presentation over SDL2.
+//
+// What the layer does not do, where Win32 would:
+//  - no stretching: AlphaBlend and BitBlt copy at the same size, and AlphaBlend
+//    takes a constant alpha only (no per-pixel alpha);
+//  - BitBlt knows SRCCOPY only; every other raster operation fails;
+//  - one pen, the default one (solid black, one pixel): there is no CreatePen;
+//  - AlphaBlend truncates (s * a + d * (255 - a)) / 255 where GDI rounds to
+//    nearest, so the faintest remains of a trail reach black here, while on
+//    Windows they keep levels 1 to 3 for good;
+//  - Ellipse draws GDI's pixels for circles, the only boxes the program gives
+//    it; other boxes get a close inscribed ellipse; at most 8192 rows of one
+//    ellipse are drawn;
+//  - fixed tables: 4096 brushes and bitmaps, 256 memory contexts, 16 window
+//    classes, 16 windows, 256 queued messages of each kind; past those a
+//    creation fails (returns NULL) or a post fails (returns FALSE);
+//  - every surface is 32-bit XRGB, whatever the screen; no monochrome bitmaps;
+//  - no character messages (TranslateMessage makes none), no mouse messages,
+//    no painting messages: the program reads only key-downs, a close request
+//    and its window's destruction.
 #pragma once
 
 #if defined(_WIN32)
@@ -161,18 +180,17 @@ struct BLENDFUNCTION {
 #define BLACK_BRUSH 4
 #define SRCCOPY 0x00CC0020u
 
+// What the program calls.
 // USER32: windows, messages, cursor, metrics.
 ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass);
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow);
-BOOL WINAPI DestroyWindow(HWND hwnd);
 LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageW(const MSG* msg);
-BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int exitCode);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 int WINAPI ShowCursor(BOOL show);
@@ -183,7 +201,6 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // GDI32 and MSIMG32: memory surfaces, brushes, drawing.
 HDC WINAPI CreateCompatibleDC(HDC hdc);
-BOOL WINAPI DeleteDC(HDC hdc);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object);
 HGDIOBJ WINAPI GetStockObject(int index);
@@ -194,18 +211,22 @@ BOOL WINAPI BitBlt(HDC dest, int xDest, int yDest, int width, int height, HDC sr
                    int ySrc, DWORD rop);
 BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int heightDest, HDC src,
                        int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend);
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
-
-// How many GDI objects the process holds (brushes, bitmaps, contexts).
-#define GR_GDIOBJECTS 0
-DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags);
 
 // KERNEL32 and the C runtime.
-HANDLE WINAPI GetCurrentProcess();
 void WINAPI Sleep(DWORD milliseconds);
 __time64_t _time64(__time64_t* timer);
 
 // The program's entry, which the layer calls as the Windows runtime would.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+
+// What only tests and tools call: to look at pixels, to drive a window, to
+// count what the process holds.
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
+BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI DestroyWindow(HWND hwnd);
+BOOL WINAPI DeleteDC(HDC hdc);
+#define GR_GDIOBJECTS 0
+DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags);
+HANDLE WINAPI GetCurrentProcess();
 
 #endif

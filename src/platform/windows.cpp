@@ -79,7 +79,7 @@ bool EnsureVideo() {
 }  // namespace
 
 HWND WindowFromHandle(HWND hwnd) {
-    if (hwnd < g_windows.data() || hwnd >= g_windows.data() + g_windows.size() || !hwnd->alive) {
+    if (!InTable(hwnd, g_windows) || !hwnd->alive) {
         return nullptr;
     }
     return hwnd;
@@ -133,9 +133,9 @@ Surface* WindowSurface(HWND window) {
     }
     // One rectangle per run of tiles at the most: no present ever allocates.
     window->presentRects.resize(
-        static_cast<std::size_t>(window->surface.tilesAcross) * window->surface.tilesDown);
-    window->needsFull = true;
-    window->lastSource = nullptr;
+        static_cast<std::size_t>(window->surface.changes.tilesAcross) *
+        window->surface.changes.tilesDown);
+    NeedWholeCopy(window);
     return &window->surface;
 }
 
@@ -220,8 +220,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     window->sdl = sdl;
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
     ++WhiteBrush()->selections;
-    window->needsFull = true;
-    window->lastSource = nullptr;
+    NeedWholeCopy(window);
     if ((style & WS_VISIBLE) != 0) {
         ShowWindow(window, SW_SHOW);
     }

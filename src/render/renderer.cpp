@@ -35,11 +35,12 @@ void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies
     for (const Body& body : bodies) {
         const DiscPlacement disc = PlaceDisc(body, view, width, height);
         HBRUSH brush = CreateSolidBrush(body.color);
-        SelectObject(surfaces.backDC, brush);
+        HGDIOBJ previous = SelectObject(surfaces.backDC, brush);
         Ellipse(surfaces.backDC, disc.screenX - disc.radius, disc.screenY - disc.radius,
                 disc.screenX + disc.radius, disc.screenY + disc.radius);
-        // The brush is still selected; GDI defers deleting a selected brush
-        // until it is replaced, which the next disc's selection does.
+        // GDI deletes no object that is selected into a context: the brush is
+        // deselected first, or every disc of every frame would leak one.
+        SelectObject(surfaces.backDC, previous);
         DeleteObject(brush);
     }
 

@@ -1,0 +1,71 @@
+// Why a frame costs what the trails cost, not what the screen costs.
+//
+// Every drawn frame fades the whole back buffer and copies it to the window.
+// Done pixel by pixel, that is the whole screen three times over (fade, copy,
+// the display server's copy), a hundred times a second, though most of the
+// screen is black and stays black. So every surface keeps a coarse map of what
+// its pixels hold, and the three things that touch many pixels go through here:
+//  - what was written (MarkWritten): FillRect, Ellipse and copies between
+//    memory surfaces say which pixels they wrote, and whether those may now
+//    hold colour;
+//  - fading a rectangle (BlendTracked): AlphaBlend leaves alone the rows that
+//    are black on both sides, since black over black stays black;
+//  - copying to a window (CopyToWindow): a window that already shows a
+//    surface as it was at the last copy gets only the rows changed since.
+//
+// The surface is cut into tiles of 64 x 16 pixels. For each row of a tile two
+// facts are kept, as one bit each in a mask per tile, both conservative (a set
+// bit may be stale, a clear bit never is):
+//  - inked: the row may hold a pixel that is not black;
+//  - fresh: the row may have changed since it was last copied to the window
+//    that the map counts from.
+// Each band (a row of tiles) also keeps whether any of its tiles has an inked
+// or a fresh row, so that the many bands a frame leaves alone cost nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Surface;
+struct PixelRect;
+struct HWND__;
+
+// One bit per row of a tile, bit 0 the top row.
+using RowMask = std::uint16_t;
+inline constexpr int kTileWidth = 64;
+inline constexpr int kTileHeight = 16;
+
+struct ChangeMap {
+    int tilesAcross = 0;
+    int tilesDown = 0;
+    std::vector<RowMask> inked;
+    std::vector<RowMask> fresh;
+    std::vector<std::uint8_t> bandInked;
+    std::vector<std::uint8_t> bandFresh;
+    const HWND__* freshFor = nullptr;  // the window whose last copy `fresh` counts from
+};
+
+// Sizes the map for the surface's pixels, which start as the caller says: a
+// new zeroed bitmap is wholly black, a window's content is not known.
+void StartChangeMap(Surface& surface, bool knownBlack);
+
+// Records that the pixels of `rect` (already clipped) were written. `mayInk`
+// says whether they may now hold colour; if not, rows of tiles that the
+// rectangle crosses from side to side are known black.
+void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk);
+
+// Blends `src` over `dest` with a constant `alpha` within `rect` (clipped to
+// both; the source pixel of (x, y) is (x + offsetX, y + offsetY) and lies on
+// the source surface), touching only rows with colour on either side.
+void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
+                  int offsetY, unsigned alpha);
+
+// Copies `rect` of `src` (offset as above) to the window's own pixels and
+// shows it. A window that shows `src` at the same place as at the last copy
+// gets only what changed since; a whole copy makes the window mirror `src`
+// from then on.
+void CopyToWindow(HWND__* window, Surface& src, const PixelRect& rect, int offsetX, int offsetY);
+
+// The window's pixels were drawn on directly, or the display lost them: the
+// next copy to it is a whole one.
+void NeedWholeCopy(HWND__* window);
