@@ -1,4 +1,4 @@
-#include "probe_cases.h"
+#include "ellipse_probe_cases.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include "app/view_framing.h"
 #include "app/window_proc.h"
 #include "render/disc_placement.h"
-#include "sim_expect.h"
+#include "support/sim_expect.h"
+#include "support/test_windows.h"
+#include "support/window_test.h"
 
 std::vector<SeenMessage> g_seenMessages;
 
@@ -15,8 +17,6 @@ HWND AppWindowTest::window = nullptr;
 RenderSurfaces AppWindowTest::surfaces{};
 
 namespace {
-
-constexpr LPCWSTR kClassName = L"q-orb-test";
 
 LRESULT CALLBACK NotingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     g_seenMessages.push_back(SeenMessage{hwnd, message, wParam});
@@ -44,25 +44,18 @@ void AppWindowTest::SetUpTestSuite() {
     if (window != nullptr) {
         return;
     }
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = NotingWindowProc;
-    windowClass.lpszClassName = kClassName;
-    ASSERT_NE(RegisterClassW(&windowClass), 0);
     window = MakeWindow();
     ASSERT_NE(window, nullptr) << "no window (natively, run with SDL_VIDEODRIVER=offscreen)";
     surfaces = CreateRenderSurfaces(window, kWidth, kHeight);
 }
 
 HWND AppWindowTest::MakeWindow() {
-    return CreateWindowExW(0, kClassName, L"Quorandel test", WS_POPUP, 0, 0, kWidth, kHeight,
-                           nullptr, nullptr, nullptr, nullptr);
+    return CreatePopupWindow(L"q-orb-test", NotingWindowProc, WS_POPUP, kWidth, kHeight);
 }
 
 void AppWindowTest::SetUp() {
     ASSERT_NE(window, nullptr);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    DrainMessages();
     g_seenMessages.clear();
     g_running = true;
     const RECT whole = {0, 0, kWidth, kHeight};

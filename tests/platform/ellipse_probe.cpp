@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "platform/win32.h"
-#include "probe_cases.h"
+#include "ellipse_probe_cases.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // an x87 intermediate) into a visible difference, so any such build fault or
 // change to the arithmetic fails here.
 #include "sim/simulation.h"
-#include "sim_expect.h"
+#include "support/sim_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct ReferenceMotion {
     std::uint64_t x, y, vx, vy, ax, ay;
 };
 
-#include "sim_reference_trajectories.inc"
+#include "reference_trajectories.inc"
 
 static_assert(std::size(kReferenceStarts) == std::size(kReferenceExpected));
 static_assert(std::size(kReferenceStarts) >= 48);

@@ -5,8 +5,8 @@
 
 #include "render/disc_placement.h"
 
-#include "platform_test_surface.h"
-#include "platform_test_window.h"
+#include "support/test_surface.h"
+#include "support/window_test.h"
 
 #include <gtest/gtest.h>
 

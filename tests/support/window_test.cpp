@@ -1,10 +1,10 @@
-#include "platform_test_window.h"
+#include "support/window_test.h"
+
+#include "support/test_windows.h"
 
 std::vector<ProcedureCall> g_procedureCalls;
 
 namespace {
-
-const WCHAR kClassName[] = L"QuorandelTestWindow";
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     g_procedureCalls.push_back({hwnd, message, wParam, lParam});
@@ -14,34 +14,11 @@ LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HINSTANCE ThisModule() {
-#if defined(_WIN32)
-    return GetModuleHandleW(nullptr);
-#else
-    return nullptr;  // our layer keeps no modules
-#endif
-}
-
-// Registered once: a class outlives the tests that use it.
-bool RegisterTestClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = TestWindowProc;
-        windowClass.hInstance = ThisModule();
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    return registered;
-}
-
 }  // namespace
 
 HWND CreateTestWindow(int width, int height) {
-    if (!RegisterTestClass()) {
-        return nullptr;
-    }
-    return CreateWindowExW(0, kClassName, L"Quorandel test", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                           height, nullptr, nullptr, ThisModule(), nullptr);
+    return CreatePopupWindow(L"QuorandelTestWindow", TestWindowProc, WS_POPUP | WS_VISIBLE, width,
+                             height);
 }
 
 void WindowTest::SetUp() {

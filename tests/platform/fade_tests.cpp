@@ -6,7 +6,7 @@
 // is 2.59, which rounds back to 3), while our layer truncates so that trails
 // fade out to exact black. Our layer is held to its exact formula; real GDI
 // only to what it guarantees, a result within one level of the exact quotient.
-#include "platform_test_surface.h"
+#include "support/test_surface.h"
 
 #include <gtest/gtest.h>
 

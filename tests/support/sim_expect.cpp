@@ -1,4 +1,4 @@
-#include "sim_expect.h"
+#include "support/sim_expect.h"
 
 #include <bit>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "sim_expect.h"
+#include "support/sim_expect.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform_test_surface.h"
+#include "support/test_surface.h"
 
 HDC ScreenContext() {
     static HDC const screen = GetDC(nullptr);

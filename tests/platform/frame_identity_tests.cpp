@@ -14,9 +14,9 @@
 #include "platform/blend.h"
 #include "platform/ellipse_raster.h"
 #include "platform/win32.h"
-#include "quiet_window.h"
 #include "render/disc_placement.h"
 #include "render/renderer.h"
+#include "support/test_windows.h"
 
 namespace {
 

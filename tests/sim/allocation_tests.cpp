@@ -1,56 +1,13 @@
 // A restart must not touch the heap once the list has its storage: the
-// program replaces the global allocation functions to count every allocation.
-//
-// The replacements forward to malloc and free, which is what the default ones
-// do on every build we have; AddressSanitizer intercepts malloc and free, so
-// it keeps checking the memory while these count.
+// program counts every allocation (support/allocation_counter.h).
 #include "sim/simulation.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<std::size_t> g_allocationCount{0};
-
-void* CountedAllocate(std::size_t size) {
-    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -59,9 +16,9 @@ int ZeroDraw() {
 }
 
 std::size_t AllocationsDuring(void (*action)()) {
-    const std::size_t before = g_allocationCount.load();
+    const std::size_t before = AllocationCount();
     action();
-    return g_allocationCount.load() - before;
+    return AllocationCount() - before;
 }
 
 // The list's storage before a restart: what the first reset left, or storage

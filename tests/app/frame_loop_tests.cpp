@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app_test_window.h"
-#include "sim_expect.h"
+#include "support/sim_expect.h"
 
 namespace {
 

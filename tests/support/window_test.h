@@ -41,6 +41,7 @@ protected:
     int height_;
 };
 
-// Takes every message left in the thread's queue, so that the next test starts
-// from an empty one (under Wine all tests share one thread).
+// Takes every message left in the thread's queue, handing each but WM_QUIT to
+// its window's procedure, so that the next test starts from an empty queue
+// (under Wine all tests share one thread).
 void DrainMessages();
