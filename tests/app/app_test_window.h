@@ -1,7 +1,8 @@
 // A window of the program's own kind for driving the frame loop with real
 // messages: its procedure notes every message, then hands it to the
 // program's WndProc. Natively it is made through our layer on SDL's offscreen
-// driver (SDL_VIDEODRIVER=offscreen); under Wine it is a real Win32 window.
+// driver (SDL_VIDEODRIVER=offscreen); under Wine it is a window of Wine's
+// Win32.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-# Runs the ellipse probe of the Windows build under Wine (the reference GDI)
-# and the probe of the native build (our layer), and fails on the first case
-# whose surfaces differ, naming the case and its first differing pixel.
+# Runs the ellipse probe of the Windows build under Wine (Wine's GDI, the
+# reference) and the probe of the native build (our layer), and fails on the
+# first case whose surfaces differ, naming the case and its first differing
+# pixel.
 #
 #   cmake -DWINE=wine -DGDI_PROBE=<.exe> -DOUR_PROBE=<native probe>
 #         -DWORK_DIR=<dir> -P compare_probes.cmake
@@ -114,4 +115,4 @@ foreach(gdi_line our_line IN ZIP_LISTS gdi_lines our_lines)
   endforeach()
   message(FATAL_ERROR "The ellipse probes differ:\n  GDI:  ${gdi_line}\n  ours: ${our_line}")
 endforeach()
-message(STATUS "Ellipse: our layer draws all ${case_count} cases exactly as GDI does.")
+message(STATUS "Ellipse: our layer draws all ${case_count} cases exactly as Wine's GDI does.")

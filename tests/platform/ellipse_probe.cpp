@@ -1,5 +1,5 @@
 // Draws each case of the probe's table with Ellipse on a memory surface and
-// writes down what came out, so that the reference GDI and our layer can be
+// writes down what came out, so that Wine's GDI and our layer can be
 // compared case by case. The same source builds for Windows and against our
 // layer.
 //

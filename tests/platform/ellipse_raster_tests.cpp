@@ -1,5 +1,5 @@
 // The rows EllipseSpans gives, checked as the pictures they paint. The full
-// comparison with GDI, every radius at every clip, is the ellipse probe's;
+// comparison with Wine's GDI, every radius at every clip, is the ellipse probe's;
 // these need no Wine and run under the sanitizers.
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (cx - r, cy - r) .. (cx + r - 1, cy + r - 1), filled with the brush inside a
 // black outline; at the surface's edges it is clipped to what the whole disc
 // would paint there; later discs cover earlier ones. The exact pixels of the
-// outline are held to GDI's elsewhere (tests/ellipse_probe).
+// outline are held to Wine's GDI by the ellipse probe (ellipse_probe.cpp).
 #include "support/test_surface.h"
 
 #include <gtest/gtest.h>

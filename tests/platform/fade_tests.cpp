@@ -1,11 +1,12 @@
 // The trail fade: AlphaBlend of an all-black layer over the back buffer at a
 // constant alpha of 35, frame after frame, and AlphaBlend of a general source.
 //
-// GDI and our layer legitimately differ in one respect: GDI rounds each
-// channel to nearest, which leaves levels 1..3 standing for ever (3 * 220/255
-// is 2.59, which rounds back to 3), while our layer truncates so that trails
-// fade out to exact black. Our layer is held to its exact formula; real GDI
-// only to what it guarantees, a result within one level of the exact quotient.
+// Wine's GDI, which the Windows build's tests run on, and our layer
+// legitimately differ in one respect: GDI rounds each channel to nearest,
+// which leaves levels 1..3 standing for ever (3 * 220/255 is 2.59, which rounds
+// back to 3), while our layer truncates so that trails fade out to exact
+// black. Our layer is held to its exact formula; Wine's GDI only to what GDI
+// guarantees, a result within one level of the exact quotient.
 #include "support/test_surface.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ int Channel(COLORREF color, int channel) {
 
 // Whether every channel of `after` is `source` blended over `before` with
 // `alpha`: (s*a + d*(255-a)) / 255, truncated on our layer; within one level
-// of the exact quotient under GDI.
+// of the exact quotient under Wine's GDI.
 testing::AssertionResult BlendedByFormula(const std::vector<COLORREF>& source,
                                           const std::vector<COLORREF>& before,
                                           const std::vector<COLORREF>& after, unsigned alpha,
@@ -149,7 +150,8 @@ TEST(Fade, LayerStaysBlack) {
     EXPECT_TRUE(AllBlack(ReadPixels(pair.fade.dc(), kLevelsWidth, kLevelsHeight)));
 }
 
-// Native only: GDI rounds to nearest, so under it levels 1..3 never fade out.
+// Native only: Wine's GDI rounds to nearest, so under it levels 1..3 never
+// fade out.
 #if !defined(_WIN32)
 TEST(Fade, EveryLevelReachesBlackAndFadesAgainWhenDrawnOn) {
     FadePair pair(kLevelsWidth, kLevelsHeight);

@@ -45,7 +45,7 @@ testing::AssertionResult SamePixels(HDC shown, HDC composed) {
 }
 
 // Whether `color` is `original` faded once: each channel within one level of
-// c * 220/255 (GDI rounds, our layer truncates).
+// c * 220/255 (Wine's GDI rounds, our layer truncates).
 bool FadedOnce(COLORREF color, COLORREF original) {
     for (int shift = 0; shift < 24; shift += 8) {
         const double exact = ((original >> shift) & 0xFFu) * 220.0 / 255.0;

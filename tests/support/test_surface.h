@@ -1,6 +1,6 @@
 // What the drawing tests share: a memory surface made the renderer's way, and
 // filling and reading pixels through nothing but the Win32 API, so that the
-// same tests check real GDI on Windows and our layer elsewhere.
+// same tests check Wine's GDI in the Windows build and our layer elsewhere.
 #pragma once
 
 #include "platform/win32.h"

@@ -1,7 +1,7 @@
 // Windows for the tests and for the tools that run the program's frames
 // headless: pop-ups at the screen's origin, made through the Win32 API only,
 // so that natively they come from our layer (on SDL's offscreen driver, which
-// the caller asks for) and under Wine from Win32 itself.
+// the caller asks for) and under Wine from Wine's Win32.
 #pragma once
 
 #include "platform/win32.h"
