@@ -9,7 +9,7 @@
 // damaged region goes from empty to not empty; the counter empties the region
 // at once, so every present raises one event or a few in quick succession.
 // Events less than 5 ms apart are one burst, and a burst is one shown frame:
-// the program pauses 10 ms after every frame, so two frames never fall
+// the program pauses at least 10 ms after every frame, so two frames never fall
 // within a few milliseconds of each other.
 //
 // After --warmup seconds it reads the CPU time of PROGRAM and everything
