@@ -1,7 +1,7 @@
 // Whole drawn frames on our layer, at the screen sizes people run the program
 // on, each beside a plain copy of one frame's pixels measured in the same run.
 //
-// The frames come from the program's own loop: a seeded system, ten steps per
+// The frames come from the program's own loop: a seeded system, its steps per
 // pass, the framing, a fresh system when one flies apart, otherwise a drawn
 // frame. Only RenderFrame is timed. A run draws some hundreds of frames before
 // any is timed, so trails have built up and restarts have happened, as on a
@@ -15,16 +15,17 @@
 #include <string>
 #include <utility>
 
+#include "app/frame_loop.h"
 #include "app/view_framing.h"
 #include "frame_copy.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "sim/simulation.h"
+#include "support/test_windows.h"
 
 namespace {
 
 constexpr unsigned kSeed = 20240601;
-constexpr int kStepsPerPass = 10;  // as in the program's loop
 constexpr int kWarmUpFrames = 400;
 
 struct ScreenSize {
@@ -32,10 +33,6 @@ struct ScreenSize {
     int height;
 };
 constexpr ScreenSize kScreens[] = {{1920, 1080}, {3840, 2160}};
-
-LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
 
 // One screen's window, its surfaces and its system, kept from one timing
 // round to the next so the run goes on where it left off.
@@ -66,18 +63,9 @@ double DrawNextFrame(const RenderSurfaces& surfaces) {
 }
 
 std::unique_ptr<DrawnRun> StartRun(ScreenSize screen) {
-    static const ATOM registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = QuietWindowProc;
-        windowClass.lpszClassName = L"q-orb-bench";
-        return RegisterClassW(&windowClass);
-    }();
     auto run = std::make_unique<DrawnRun>();
     run->copy = MakeFrameCopy(screen.width, screen.height);
-    HWND window = registered == 0 ? nullptr
-                                  : CreateWindowExW(WS_EX_TOPMOST, L"q-orb-bench", L"Quorandel",
-                                                    WS_POPUP, 0, 0, screen.width, screen.height,
-                                                    nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateQuietWindow(screen.width, screen.height);
     if (window == nullptr) {
         run->error = "no window could be made";
         return run;

@@ -34,12 +34,14 @@ else()
   include(GoogleTest)
 endif()
 
-# quorandel_add_test(NAME source... [WINDOWED] LIBS lib... ENVIRONMENT VAR=value...):
+# quorandel_add_test(NAME source... [WINDOWED] [APART filter] LIBS lib...
+#                    ENVIRONMENT VAR=value...):
 # one GoogleTest program, run with the given environment. A WINDOWED program
 # makes windows: natively on SDL's offscreen driver, under Wine on a virtual
-# X display.
+# X display. Natively, the tests matching the GoogleTest filter APART are left
+# out, for a gtest_discover_tests of their own with another environment.
 function(quorandel_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWED" "" "LIBS;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWED" "APART" "LIBS;ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
@@ -47,7 +49,7 @@ function(quorandel_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     if(arg_WINDOWED)
       set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-        ${PROJECT_SOURCE_DIR}/tests/run_on_virtual_display.sh ${QUORANDEL_WINE})
+        ${PROJECT_SOURCE_DIR}/tools/with_virtual_display.sh ${QUORANDEL_WINE})
       set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${QUORANDEL_WINDOWED_WINE_ENV};${arg_ENVIRONMENT}"
         FIXTURES_REQUIRED wine_windowed RESOURCE_LOCK wine_windowed)
@@ -59,7 +61,11 @@ function(quorandel_add_test name)
     if(arg_WINDOWED)
       list(APPEND arg_ENVIRONMENT SDL_VIDEODRIVER=offscreen)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    set(filter "")
+    if(arg_APART)
+      set(filter TEST_FILTER "-${arg_APART}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${filter}
       PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
 endfunction()

@@ -76,32 +76,8 @@ for build in $builds; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-stop_xvfb() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
-    fi
-}
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-
-# Starts an X server with one screen of $1 (WxH) and sets DISPLAY to it.
-start_xvfb() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if [ -s "$work/display" ]; then
-            export DISPLAY=":$(head -n1 "$work/display")"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "frame_cost: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-}
+source "$root/tools/with_virtual_display.sh"
+trap 'stop_virtual_display; rm -rf "$work"' EXIT
 
 # Microseconds of one plain copy of a frame of $1 (WxH), from the benchmark.
 copy_microseconds() {
@@ -118,8 +94,8 @@ copy_microseconds() {
 # One measurement: prints a row of the table for build $1 at size $2.
 measure() {
     local build=$1 size=$2
-    start_xvfb "$size"
-    local xvfb=$xvfb_pid
+    start_virtual_display "$size"
+    local xvfb=$VIRTUAL_DISPLAY_PID
     local command
     if [ "$build" = native ]; then
         command=("$native_program")
@@ -133,13 +109,13 @@ measure() {
         wineserver -w
         command=(wine "$win32_program")
     fi
-    if ! "$counter" --watch "$xvfb_pid" --warmup "$warmup" --seconds "$seconds" -- \
+    if ! "$counter" --watch "$xvfb" --warmup "$warmup" --seconds "$seconds" -- \
         "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
         echo "frame_cost: counting $build at $size failed:" >&2
         cat "$work/counter.log" >&2
         exit 1
     fi
-    stop_xvfb
+    stop_virtual_display
     local copy
     if ! copy=$(copy_microseconds "$size"); then
         echo "frame_cost: no FrameCopy benchmark for $size" >&2

@@ -16,15 +16,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 icon_dir=$root/res/icon
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
+source "$root/tools/with_virtual_display.sh"
 
 cleanup() {
     if [ -n "$program_pid" ]; then
         kill "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,13 +59,7 @@ capture() {
         echo "make_icon: no program at $program; build it with 'make build-native'" >&2
         exit 1
     fi
-    Xvfb -displayfd 3 -screen 0 512x512x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if [ -s "$work/display" ]; then break; fi
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    start_virtual_display 512x512
     "$program" &
     program_pid=$!
     for i in $(seq 600); do

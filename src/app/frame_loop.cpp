@@ -4,13 +4,6 @@
 
 bool g_running = true;
 
-namespace {
-
-constexpr int kStepsPerPass = 10;
-constexpr DWORD kPauseMilliseconds = 10;
-
-}  // namespace
-
 PassEnd RunFramePass(const RenderSurfaces& surfaces) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;

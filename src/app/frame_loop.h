@@ -4,6 +4,12 @@
 
 #include "render/renderer.h"
 
+// The pass's fixed amounts: its steps of the simulation (0.01 simulated time
+// each), and the pause after a drawn frame. The benchmarks run passes of
+// their own with the same numbers.
+inline constexpr int kStepsPerPass = 10;
+inline constexpr DWORD kPauseMilliseconds = 10;
+
 // Whether the program goes on: true from the start, cleared by a quit
 // message, Escape or the window's destruction, and never set again.
 extern bool g_running;

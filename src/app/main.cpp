@@ -13,7 +13,8 @@
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
                    int nCmdShow) {
-    // Seeded from the clock, cut to its low 32 bits: every start is a new system.
+    // Seeded from the clock in whole seconds, cut to its low 32 bits: starts in
+    // different seconds draw different systems, two in the same second the same.
     std::srand(static_cast<unsigned>(_time64(nullptr)));
 
     const int width = GetSystemMetrics(SM_CXSCREEN);

@@ -1,40 +1,32 @@
 // Counts the frames a program shows and the CPU time it and the X server spend
 // on them, from outside the program: the measuring half of tools/frame_cost.sh.
 //
-//   quorandel_frame_counter [--window NAME] [--warmup S] [--seconds S] [--gap-ms G]
-//                           [--watch PID]... [--until-exit] -- PROGRAM [ARGS...]
+//   quorandel_frame_counter [--warmup S] [--seconds S] [--watch PID]... -- PROGRAM [ARGS...]
 //
-// It starts PROGRAM, waits for its window (found by title), and watches that
-// window's damage through the X DAMAGE extension. The server reports damage
-// once when the window's damaged region goes from empty to not empty; the
-// counter empties the region at once, so every present raises one event or a
-// few in quick succession. Events less than --gap-ms apart are one burst, and
-// a burst is one shown frame: the program pauses at least 10 ms after every
-// frame, so two frames never fall within a few milliseconds of each other.
+// It starts PROGRAM, waits for its window (the one titled Quorandel, found as
+// the end-to-end tests find it), and watches that window's damage through the
+// X DAMAGE extension. The server reports damage once when the window's
+// damaged region goes from empty to not empty; the counter empties the region
+// at once, so every present raises one event or a few in quick succession.
+// Events less than 5 ms apart are one burst, and a burst is one shown frame:
+// the program pauses at least 10 ms after every frame, so two frames never fall
+// within a few milliseconds of each other.
 //
 // After --warmup seconds it reads the CPU time of PROGRAM and everything
 // PROGRAM started, and of every --watch process (the X server), counts frames
 // for --seconds, and reads the CPU times again. A process's CPU time is its
-// user + system time, all its threads, living and ended: /proc/PID/stat gives
-// it in clock ticks (10 ms), too coarse for a few seconds of a light program,
-// so it is read in nanoseconds from the process's CPU clock, which counts the
-// same time. Both are printed, so the two can be compared. The counter makes itself a child subreaper, so processes
-// that PROGRAM's processes leave behind (Wine's server and services detach
-// themselves) stay its descendants and are counted and ended with it.
-//
-// With --until-exit it counts every frame from the window's first appearance
-// until PROGRAM exits: for checking the counter against a program that shows
-// a known number of frames.
+// user + system time, all its threads, living and ended, read in nanoseconds
+// from the process's CPU clock: /proc/PID/stat's clock ticks (10 ms) would be
+// too coarse for a few seconds of a light program. The counter makes itself a
+// child subreaper, so processes that PROGRAM's processes leave behind (Wine's
+// server and services detach themselves) stay its descendants and are counted
+// and ended with it.
 //
 // Output, one fact per line:
 //   frames N
 //   seconds S
-//   cpu PID COMM SECONDS STAT_SECONDS
-//     (one line per process, watched ones first: CPU seconds from the
-//     process's CPU clock, and the same from /proc/PID/stat's ticks)
-#include <X11/Xatom.h>
+//   cpu PID COMM SECONDS   (one line per process, watched ones first)
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
@@ -52,20 +44,25 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "x_client.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The title of the program's window.
+const char kWindowTitle[] = "Quorandel";
+// Damage events closer than this are the presents of one frame.
+constexpr double kBurstGapSeconds = 0.005;
+
 struct Options {
-    std::string windowName = "Quorandel";
     double warmupSeconds = 2.0;
     double measureSeconds = 5.0;
-    double gapMilliseconds = 5.0;
-    bool untilExit = false;
     std::vector<pid_t> watched;
     std::vector<char*> command;
 };
@@ -84,18 +81,12 @@ Options ParseOptions(int argc, char** argv) {
         if (arg == "--") {
             ++i;
             break;
-        } else if (arg == "--window" && hasValue) {
-            options.windowName = argv[++i];
         } else if (arg == "--warmup" && hasValue) {
             options.warmupSeconds = std::atof(argv[++i]);
         } else if (arg == "--seconds" && hasValue) {
             options.measureSeconds = std::atof(argv[++i]);
-        } else if (arg == "--gap-ms" && hasValue) {
-            options.gapMilliseconds = std::atof(argv[++i]);
         } else if (arg == "--watch" && hasValue) {
             options.watched.push_back(static_cast<pid_t>(std::atol(argv[++i])));
-        } else if (arg == "--until-exit") {
-            options.untilExit = true;
         } else {
             Fail("unknown or incomplete option " + arg);
         }
@@ -119,8 +110,7 @@ double SecondsSince(Clock::time_point start, Clock::time_point now) {
 struct ProcessTimes {
     pid_t parent = 0;
     std::string comm;
-    long long ticks = 0;  // user + system from /proc/PID/stat, in clock ticks
-    double cpuSeconds = 0.0;  // the same from the process's CPU clock
+    double cpuSeconds = 0.0;  // user + system, from the process's CPU clock
 };
 
 // The process's CPU clock, or a negative time for a process that is gone.
@@ -152,12 +142,11 @@ bool ReadProcess(pid_t pid, ProcessTimes& out) {
     for (std::string field; fields >> field;) {
         rest.push_back(field);
     }
-    // rest[0] is field 3 (state); ppid is field 4, utime 14, stime 15.
-    if (rest.size() < 13) {
+    // rest[0] is field 3 (state); ppid is field 4.
+    if (rest.size() < 2) {
         return false;
     }
     out.parent = static_cast<pid_t>(std::stol(rest[1]));
-    out.ticks = std::stoll(rest[11]) + std::stoll(rest[12]);
     out.cpuSeconds = CpuClockSeconds(pid);
     return out.cpuSeconds >= 0.0;
 }
@@ -232,57 +221,7 @@ void EndDescendants(pid_t child) {
 
 // --- The window and its damage --------------------------------------------
 
-bool HasTitle(Display* display, Window window, const std::string& title) {
-    static const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    static const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool matches = false;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr) {
-        matches = title == reinterpret_cast<const char*>(data);
-        XFree(data);
-    }
-    if (!matches) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-            matches = title == name;
-            XFree(name);
-        }
-    }
-    return matches;
-}
-
-// The viewable window with this title, searched through the whole tree.
-Window FindWindow(Display* display, Window parent, const std::string& title) {
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && HasTitle(display, children[i], title)) {
-            found = children[i];
-        } else {
-            found = FindWindow(display, children[i], title);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
-// Windows come and go while the tree is searched; a request about one that
+// Windows come and go while the program starts; a request about one that
 // just went is not an error here.
 int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
@@ -293,20 +232,19 @@ bool ChildRunning(pid_t child) {
     return waitpid(child, &status, WNOHANG) == 0;
 }
 
-Window WaitForWindow(Display* display, const std::string& title, pid_t child) {
+Window WaitForWindow(Display* display, pid_t child) {
     const Clock::time_point start = Clock::now();
     while (SecondsSince(start, Clock::now()) < 120.0) {
-        const Window window = FindWindow(display, DefaultRootWindow(display), title);
-        if (window != 0) {
-            return window;
+        if (const std::optional<Window> window = FindViewableWindow(display, kWindowTitle)) {
+            return *window;
         }
         if (!ChildRunning(child)) {
-            Fail("the program exited before showing a window titled \"" + title + "\"");
+            Fail(std::string("the program exited before showing a window titled ") + kWindowTitle);
         }
         usleep(20 * 1000);
     }
     EndDescendants(child);
-    Fail("no window titled \"" + title + "\" within two minutes");
+    Fail(std::string("no window titled ") + kWindowTitle + " within two minutes");
 }
 
 // Counts bursts of damage on one window.
@@ -314,7 +252,6 @@ struct FrameCount {
     Display* display;
     Damage damage;
     int damageEvent;
-    double gapSeconds;
     Clock::time_point lastEvent{};
     bool seenEvent = false;
     long frames = 0;
@@ -349,7 +286,7 @@ struct FrameCount {
         // Empty the region, so that the next present raises a new event.
         XDamageSubtract(display, damage, None, None);
         XFlush(display);
-        const bool newBurst = !seenEvent || SecondsSince(lastEvent, now) > gapSeconds;
+        const bool newBurst = !seenEvent || SecondsSince(lastEvent, now) > kBurstGapSeconds;
         seenEvent = true;
         lastEvent = now;
         if (newBurst && counting) {
@@ -386,21 +323,10 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    const Window window = WaitForWindow(display, options.windowName, child);
+    const Window window = WaitForWindow(display, child);
     XSelectInput(display, window, StructureNotifyMask);
-    FrameCount count{display, XDamageCreate(display, window, XDamageReportNonEmpty), damageEvent,
-                     options.gapMilliseconds / 1000.0};
+    FrameCount count{display, XDamageCreate(display, window, XDamageReportNonEmpty), damageEvent};
     XFlush(display);
-
-    if (options.untilExit) {
-        count.counting = true;
-        const Clock::time_point start = Clock::now();
-        while (count.RunUntil(Clock::time_point::max(), child) && ChildRunning(child)) {
-        }
-        std::printf("frames %ld\nseconds %.3f\n", count.frames, SecondsSince(start, Clock::now()));
-        EndDescendants(child);
-        return 0;
-    }
 
     const Clock::time_point warmedUp =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -423,7 +349,6 @@ int main(int argc, char** argv) {
         Fail("the program's window went away while frames were counted");
     }
 
-    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     std::printf("frames %ld\nseconds %.3f\n", count.frames, seconds);
     // Processes there at both readings; one that came or went in between
     // cannot be measured whole and is left out (none does once warmed up).
@@ -431,9 +356,8 @@ int main(int argc, char** argv) {
         const auto first = before.find(pid);
         const auto last = after.find(pid);
         if (first != before.end() && last != after.end()) {
-            std::printf("cpu %d %s %.6f %.2f\n", static_cast<int>(pid), last->second.comm.c_str(),
-                        last->second.cpuSeconds - first->second.cpuSeconds,
-                        static_cast<double>(last->second.ticks - first->second.ticks) * tick);
+            std::printf("cpu %d %s %.6f\n", static_cast<int>(pid), last->second.comm.c_str(),
+                        last->second.cpuSeconds - first->second.cpuSeconds);
         }
     };
     for (const pid_t pid : options.watched) {

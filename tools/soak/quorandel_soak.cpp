@@ -8,12 +8,9 @@
 #include "app/frame_loop.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
+#include "support/test_windows.h"
 
 namespace {
-
-LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
 
 // Resident memory in kilobytes.
 long ResidentKilobytes() {
@@ -28,12 +25,7 @@ long ResidentKilobytes() {
 
 int main(int argc, char** argv) {
     const long passes = argc > 1 ? std::atol(argv[1]) : 1000000;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = QuietWindowProc;
-    windowClass.lpszClassName = L"soak";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"soak", L"soak", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window = CreateQuietWindow(320, 240);
     if (window == nullptr) {
         std::fprintf(stderr, "soak: no window; run it with SDL_VIDEODRIVER=offscreen\n");
         return 2;

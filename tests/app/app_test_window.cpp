@@ -1,0 +1,123 @@
+#include "app_test_window.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "app/view_framing.h"
+#include "app/window_proc.h"
+#include "render/disc_placement.h"
+#include "support/sim_expect.h"
+#include "support/test_windows.h"
+#include "support/window_test.h"
+
+std::vector<SeenMessage> g_seenMessages;
+
+HWND AppWindowTest::window = nullptr;
+RenderSurfaces AppWindowTest::surfaces{};
+
+namespace {
+
+LRESULT CALLBACK NotingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    g_seenMessages.push_back(SeenMessage{hwnd, message, wParam});
+    return WndProc(hwnd, message, wParam, lParam);
+}
+
+// Whether a disc drawn after body i's covers the centre of body i's disc.
+bool CoveredByLaterDisc(const std::vector<Body>& bodies, std::size_t i, const ViewFrame& view,
+                        const DiscPlacement& disc) {
+    for (std::size_t later = i + 1; later < bodies.size(); ++later) {
+        const DiscPlacement over =
+            PlaceDisc(bodies[later], view, AppWindowTest::kWidth, AppWindowTest::kHeight);
+        const int dx = disc.screenX - over.screenX;
+        const int dy = disc.screenY - over.screenY;
+        if (dx * dx + dy * dy <= over.radius * over.radius) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppWindowTest::SetUpTestSuite() {
+    if (window != nullptr) {
+        return;
+    }
+    window = MakeWindow();
+    ASSERT_NE(window, nullptr) << "no window (natively, run with SDL_VIDEODRIVER=offscreen)";
+    surfaces = CreateRenderSurfaces(window, kWidth, kHeight);
+}
+
+HWND AppWindowTest::MakeWindow() {
+    return CreatePopupWindow(L"q-orb-test", NotingWindowProc, WS_POPUP, kWidth, kHeight);
+}
+
+void AppWindowTest::SetUp() {
+    ASSERT_NE(window, nullptr);
+    DrainMessages();
+    g_seenMessages.clear();
+    g_running = true;
+    const RECT whole = {0, 0, kWidth, kHeight};
+    FillRect(surfaces.backDC, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    PlaceBodies({{300.0, -100.0, 0.0, 0.0, 0.0},
+                 {300.0, 100.0, 0.0, 0.0, 0.0},
+                 {300.0, 0.0, 100.0, 0.0, 0.0}});
+}
+
+std::vector<Body> AppWindowTest::AfterSteps(int steps) {
+    const std::vector<Body> saved = g_bodies;
+    for (int i = 0; i < steps; ++i) {
+        StepSimulation();
+    }
+    std::vector<Body> stepped = g_bodies;
+    g_bodies = saved;
+    return stepped;
+}
+
+bool AppWindowTest::WasSeen(HWND hwnd, UINT message, WPARAM wParam) {
+    for (const SeenMessage& m : g_seenMessages) {
+        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam) {
+            return true;
+        }
+    }
+    return false;
+}
+
+testing::AssertionResult AppWindowTest::ShowsDiscsOf(const std::vector<Body>& bodies) {
+    const ViewFrame view = ComputeViewFrame(bodies, kWidth, kHeight).view;
+    std::string missing;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const Body& body = bodies[i];
+        const DiscPlacement disc = PlaceDisc(body, view, kWidth, kHeight);
+        if (CoveredByLaterDisc(bodies, i, view, disc)) {
+            continue;
+        }
+        const COLORREF shown = GetPixel(surfaces.backDC, disc.screenX, disc.screenY);
+        if (shown != body.color) {
+            char text[96];
+            std::snprintf(text, sizeof text, "\n  at (%d, %d): 0x%06lx, expected 0x%06lx",
+                          static_cast<int>(disc.screenX), static_cast<int>(disc.screenY),
+                          static_cast<unsigned long>(shown),
+                          static_cast<unsigned long>(body.color));
+            missing += text;
+        }
+    }
+    if (missing.empty()) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the back buffer lacks discs:" << missing;
+}
+
+testing::AssertionResult AppWindowTest::BackBufferIsBlack() {
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            drawn += GetPixel(surfaces.backDC, x, y) != 0 ? 1 : 0;
+        }
+    }
+    if (drawn == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << drawn << " pixels of the back buffer are not black";
+}

@@ -1,0 +1,106 @@
+# The layers point one way: app -> render -> sim, render -> platform. This
+# holds the sources to it, through what they include:
+#   - the simulation and the pure arithmetic (PlaceDisc, ComputeViewFrame)
+#     reach no platform header, not even through a header of ours, so they
+#     build and test on any machine;
+#   - the simulation includes nothing of render or app;
+#   - render includes nothing of app.
+# It fails naming the file and line of every include that breaks a rule.
+#
+#   cmake -DSOURCE_DIR=<src> -P include_arrows.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# The project's includes of one file, as a list of "line|target" where
+# target is the quoted or bracketed name, in the order they appear.
+function(read_includes file result)
+  file(STRINGS "${file}" lines)
+  set(includes "")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      list(APPEND includes "${number}|${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${result} "${includes}" PARENT_SCOPE)
+endfunction()
+
+# Checks `files` for includes matching `forbidden` and, with `follow`, every
+# header of ours they reach. Each finding is "file:line: includes target: what",
+# and for a header reached through others, the file it was reached from.
+function(check_files files forbidden what follow)
+  set(findings "")
+  set(queue "")
+  foreach(file IN LISTS files)
+    list(APPEND queue "${file}|")
+  endforeach()
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue entry)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(LENGTH parts count)
+    set(via "")
+    if(count GREATER 1)
+      list(GET parts 1 via)
+    endif()
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${file}")
+    file(RELATIVE_PATH shown "${SOURCE_DIR}/.." "${file}")
+    read_includes("${file}" includes)
+    foreach(include IN LISTS includes)
+      string(REGEX MATCH "^([0-9]+)\\|(.*)$" _ "${include}")
+      set(number "${CMAKE_MATCH_1}")
+      set(target "${CMAKE_MATCH_2}")
+      if(target MATCHES "${forbidden}")
+        set(finding "${shown}:${number}: includes ${target}: ${what}")
+        if(via)
+          string(APPEND finding " (reached from ${via})")
+        endif()
+        list(APPEND findings "${finding}")
+      elseif(follow AND EXISTS "${SOURCE_DIR}/${target}")
+        set(from "${via}")
+        if(NOT from)
+          set(from "${shown}")
+        endif()
+        list(APPEND queue "${SOURCE_DIR}/${target}|${from}")
+      endif()
+    endforeach()
+  endwhile()
+  set(all_findings "${all_findings};${findings}" PARENT_SCOPE)
+endfunction()
+
+if(NOT IS_DIRECTORY "${SOURCE_DIR}/sim" OR NOT IS_DIRECTORY "${SOURCE_DIR}/render")
+  message(FATAL_ERROR "SOURCE_DIR (${SOURCE_DIR}) is not the program's src/")
+endif()
+
+file(GLOB sim_files "${SOURCE_DIR}/sim/*.h" "${SOURCE_DIR}/sim/*.cpp")
+file(GLOB pure_files
+  "${SOURCE_DIR}/render/disc_placement.*"
+  "${SOURCE_DIR}/app/view_framing.*")
+file(GLOB render_files "${SOURCE_DIR}/render/*.h" "${SOURCE_DIR}/render/*.cpp")
+if(NOT sim_files OR NOT pure_files OR NOT render_files)
+  message(FATAL_ERROR "no sources of the simulation, the pure arithmetic or render found")
+endif()
+
+set(all_findings "")
+check_files("${sim_files};${pure_files}"
+  "^(platform/|SDL|X11/)|^[Ww]indows\\.h$"
+  "the simulation and the pure arithmetic include no platform header" TRUE)
+check_files("${sim_files}" "^(render|app)/"
+  "the simulation includes nothing of render or app" FALSE)
+check_files("${render_files}" "^app/" "render includes nothing of app" FALSE)
+
+list(REMOVE_ITEM all_findings "")
+list(REMOVE_DUPLICATES all_findings)
+if(all_findings)
+  list(JOIN all_findings "\n  " text)
+  message(FATAL_ERROR "Includes against the layers' direction:\n  ${text}")
+endif()
+list(LENGTH sim_files sims)
+list(LENGTH pure_files pures)
+list(LENGTH render_files renders)
+message(STATUS "Includes point one way (${sims} simulation, ${pures} pure arithmetic, "
+  "${renders} render files and the headers they reach).")

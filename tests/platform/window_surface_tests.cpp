@@ -1,0 +1,59 @@
+// The window's context: drawing on it reads back, and bitmaps compatible with
+// it hold colours exactly (the renderer's back buffer and fade layer are such).
+#include "support/test_surface.h"
+#include "support/window_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using WindowSurface = WindowTest;
+
+TEST_F(WindowSurface, CompatibleBitmapHoldsColoursExactly) {
+    HDC windowDc = GetDC(window_);
+    ASSERT_NE(windowDc, nullptr);
+    HDC memoryDc = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 8, 8);
+    HGDIOBJ initialBitmap = SelectObject(memoryDc, bitmap);
+    for (COLORREF color : {RGB(12, 34, 56), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                           RGB(1, 254, 127)}) {
+        FillColor(memoryDc, {2, 2, 6, 6}, color);
+        EXPECT_EQ(GetPixel(memoryDc, 3, 4), color);
+    }
+    SelectObject(memoryDc, initialBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memoryDc);
+}
+
+TEST_F(WindowSurface, DrawingOnTheWindowReadsBack) {
+    HDC windowDc = GetDC(window_);
+    FillColor(windowDc, {0, 0, width_, height_}, 0);
+    FillColor(windowDc, {10, 20, 30, 40}, RGB(12, 34, 56));
+    EXPECT_EQ(GetPixel(windowDc, 10, 20), RGB(12, 34, 56));
+    EXPECT_EQ(GetPixel(windowDc, 29, 39), RGB(12, 34, 56));
+    EXPECT_EQ(GetPixel(windowDc, 30, 39), 0u);
+    EXPECT_EQ(GetPixel(windowDc, width_, 0), CLR_INVALID);
+}
+
+// A window that goes gives up what its context had selected: a brush that
+// could not be deleted while selected into it can be once the window is gone.
+// Were it still counted as selected, windows made and destroyed one after
+// another would use up the brushes. Native only: our layer's tables hold 4096
+// objects, so a leak shows within 5000 windows; GDI's quota of 10000 would
+// take longer to use up than Wine makes windows.
+#if !defined(_WIN32)
+TEST_F(WindowSurface, DestroyingAWindowDeselectsItsBrush) {
+    for (int round = 0; round < 5000; ++round) {
+        HWND window = CreateTestWindow(8, 8);
+        ASSERT_NE(window, nullptr) << "round " << round;
+        HBRUSH brush = CreateSolidBrush(RGB(round % 256, 0, 0));
+        ASSERT_NE(brush, nullptr) << "round " << round;
+        SelectObject(GetDC(window), brush);
+        ASSERT_FALSE(DeleteObject(brush)) << "round " << round;
+        DestroyWindow(window);
+        ASSERT_TRUE(DeleteObject(brush)) << "round " << round;
+    }
+}
+#endif
+
+}  // namespace
