@@ -1,25 +1,32 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-native build-win32 build-asan bench soak bootstrap clean
+.PHONY: run test build-run build-native build-win32 build-asan bench soak bootstrap-test clean
 
-bootstrap:
-	@tools/bootstrap.sh
+# Only what the program needs: no tests, benchmarks or tools, in a build of its own.
+build-run:
+	@tools/bootstrap.sh run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
 
-build-native: bootstrap
+run: build-run
+	build/run/src/app/quorandel
+
+# The developers' builds: everything, tests included.
+bootstrap-test:
+	@tools/bootstrap.sh run test
+
+build-native: bootstrap-test
 	cmake --preset native
 	cmake --build --preset native -j $(JOBS)
 
-build-win32: bootstrap
+build-win32: bootstrap-test
 	cmake --preset win32
 	cmake --build --preset win32 -j $(JOBS)
 
-build-asan: bootstrap
+build-asan: bootstrap-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-
-run: build-native
-	build/native/src/app/quorandel
 
 test: build-native build-win32 build-asan
 	ctest --preset native -j $(JOBS)
