@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-run build-native build-win32 build-asan bench soak bootstrap-test clean
+.PHONY: run test build-run build-native build-win32 build-asan package test-package bench soak bootstrap-test clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -32,6 +32,25 @@ test: build-native build-win32 build-asan
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) test-package
+
+# The Debian package and the Windows zip, from clean release builds of the
+# programs alone, in build/packages.
+package:
+	@tools/bootstrap.sh run package
+	rm -rf build/package-native build/package-win32 build/packages
+	cmake --preset package-native
+	cmake --build --preset package-native -j $(JOBS)
+	cpack --preset package-native
+	cmake --preset package-win32
+	cmake --build --preset package-win32 -j $(JOBS)
+	cpack --preset package-win32
+	rm -rf build/packages/_CPack_Packages
+
+# The packages as users get them: validated, installed into a clean Debian 12
+# root and purged again (as root: it uses a chroot).
+test-package: package
+	tests/package/check_packages.sh build/packages
 
 # The benchmarks of the parts, then what a shown frame of the whole program
 # costs the machine, both builds under Xvfb (tools/frame_cost.sh).
