@@ -14,6 +14,9 @@ if [ "$#" -ne 1 ]; then
 fi
 packages_dir=$1
 if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then
+    exec sudo -- "$0" "$@"
+  fi
   echo "check_packages: needs root: it installs the package into a chroot" >&2
   exit 1
 fi
@@ -54,6 +57,8 @@ cleanup() {
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
+# Interrupted, it still unmounts and removes what it made.
+trap 'exit 130' INT TERM HUP
 
 # ---------------------------------------------------------------- the .deb
 unpacked=$work/unpacked
