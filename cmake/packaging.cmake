@@ -41,6 +41,7 @@ The package holds the full-screen program and the same animation as a
 screen saver for XScreenSaver and the screen savers that run its hacks.")
   # The libraries the package needs are read from the programs themselves.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorandel)
