@@ -64,6 +64,8 @@ trap 'exit 130' INT TERM HUP
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 
+# Its warnings and notes are shown too, for whoever reads the log.
+lintian --pedantic --display-info "$deb" 2>/dev/null | sed 's/^/lintian: /'
 check "lintian finds no errors" lintian --fail-on error "$deb"
 check "the program's desktop entry is valid" \
   desktop-file-validate "$unpacked/usr/share/applications/quorandel.desktop"
