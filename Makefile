@@ -1,30 +1,56 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-native build-win32 build-asan bench soak bootstrap clean
+.PHONY: run test build-run build-native build-win32 build-asan package test-package bench soak bootstrap-test clean
 
-bootstrap:
-	@tools/bootstrap.sh
+# Only what the program needs: no tests, benchmarks or tools, in a build of its own.
+build-run:
+	@tools/bootstrap.sh run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
 
-build-native: bootstrap
+run: build-run
+	build/run/src/app/quorandel
+
+# The developers' builds: everything, tests included.
+bootstrap-test:
+	@tools/bootstrap.sh run test
+
+build-native: bootstrap-test
 	cmake --preset native
 	cmake --build --preset native -j $(JOBS)
 
-build-win32: bootstrap
+build-win32: bootstrap-test
 	cmake --preset win32
 	cmake --build --preset win32 -j $(JOBS)
 
-build-asan: bootstrap
+build-asan: bootstrap-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-
-run: build-native
-	build/native/src/app/quorandel
 
 test: build-native build-win32 build-asan
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) test-package
+
+# The Debian package and the Windows zip, from clean release builds of the
+# programs alone, in build/packages.
+package:
+	@tools/bootstrap.sh run package
+	rm -rf build/package-native build/package-win32 build/packages
+	cmake --preset package-native
+	cmake --build --preset package-native -j $(JOBS)
+	cpack --preset package-native
+	cmake --preset package-win32
+	cmake --build --preset package-win32 -j $(JOBS)
+	cpack --preset package-win32
+	rm -rf build/packages/_CPack_Packages
+
+# The packages as users get them: validated, installed into a clean Debian 12
+# root and purged again (as root: it uses a chroot).
+test-package: package
+	tests/package/check_packages.sh build/packages
 
 # The benchmarks of the parts, then what a shown frame of the whole program
 # costs the machine, both builds under Xvfb (tools/frame_cost.sh).

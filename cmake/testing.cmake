@@ -3,6 +3,14 @@
 # program under Wine, once per program (a start of Wine per test case would
 # cost more than the tests).
 if(CMAKE_CROSSCOMPILING)
+  # The test programs are 32-bit Windows programs: CTest runs them under Wine.
+  find_program(QUORANDEL_WINE NAMES wine)
+  quorandel_require(QUORANDEL_WINE Wine "wine and wine32:i386")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORANDEL_WINE})
+
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest's sources not found: install googletest")
+  endif()
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -30,7 +38,8 @@ if(CMAKE_CROSSCOMPILING)
   set_tests_properties(wine_windowed_prefix PROPERTIES
     ENVIRONMENT "${QUORANDEL_WINDOWED_WINE_ENV}" FIXTURES_SETUP wine_windowed)
 else()
-  find_package(GTest REQUIRED)
+  find_package(GTest QUIET)
+  quorandel_require(GTest_FOUND GoogleTest libgtest-dev)
   include(GoogleTest)
 endif()
 

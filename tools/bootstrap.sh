@@ -1,39 +1,75 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quorandel
-# need, and only those that are missing. Quick when everything is present.
+# Installs the Debian packages that the given purposes need, and only those
+# that are missing; says what it installs before installing it. Instant when
+# everything is present.
+#   tools/bootstrap.sh PURPOSE...
+# run      build and start the Linux program
+# test     build both programs and run every test (Wine, Xvfb, GoogleTest, ...)
+# package  build the Debian package and the Windows zip, and check them
 set -euo pipefail
 
-# What each build needs. The Windows build's tests run as 32-bit programs under
-# Wine, which needs the i386 architecture for its 32-bit half.
-packages=(
-  cmake make g++ pkg-config
-  libsdl2-dev libgtest-dev googletest libbenchmark-dev
+# The Linux program alone: a compiler, CMake and the SDL2 and Xlib headers.
+run_packages=(cmake make g++ libsdl2-dev libx11-dev)
+
+# The tests, benchmarks and tools of both builds. The Windows build's tests run
+# as 32-bit programs under Wine, which needs the i386 architecture for its
+# 32-bit half.
+test_packages=(
+  libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
-  xvfb xauth libx11-dev libxtst-dev libxfixes-dev libxdamage-dev
+  xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
 )
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+# The packages and their checks: the Windows build, the dependencies computed
+# from the binaries (dpkg-shlibdeps), the validators, the zip, the clean
+# Debian root the package test installs into, and the version resources read
+# back.
+package_packages=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  dpkg-dev lintian desktop-file-utils appstream zip unzip debootstrap icoutils
+)
 
-need_i386=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then need_i386=1; fi
+if [ "$#" -eq 0 ]; then
+  echo "usage: tools/bootstrap.sh run|test|package..." >&2
+  exit 2
+fi
+
+wanted=()
+for purpose in "$@"; do
+  case "$purpose" in
+    run) wanted+=("${run_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    package) wanted+=("${package_packages[@]}") ;;
+    *) echo "bootstrap: no purpose '$purpose' (run, test or package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then
+need_i386=0
+for p in "${wanted[@]}"; do
+  if [[ "$p" == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    need_i386=1
+  fi
+  if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed \
+      && [[ " ${missing[*]} " != *" $p "* ]]; then
     missing+=("$p")
   fi
 done
 
-if [ "${#missing[@]}" -eq 0 ] && [ "$need_i386" -eq 0 ]; then
+if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+# Other installs on the machine may hold dpkg's lock for a while: wait for it.
+apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+echo "bootstrap ($*): installing ${missing[*]}"
 if [ "$need_i386" -eq 1 ]; then
   echo "bootstrap: enabling the i386 architecture (for 32-bit Wine)"
   "${sudo[@]}" dpkg --add-architecture i386
 fi
-echo "bootstrap: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,9 @@
+# Read by CPack as it makes each package. Without dpkg-shlibdeps, CPack would
+# quietly make a Debian package with no dependencies at all, which installs
+# anywhere and then cannot start.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(QUORANDEL_SHLIBDEPS NAMES dpkg-shlibdeps)
+  if(NOT QUORANDEL_SHLIBDEPS)
+    message(FATAL_ERROR "dpkg-shlibdeps not found: install dpkg-dev")
+  endif()
+endif()

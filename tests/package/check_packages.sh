@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# The packages as their users get them. The Debian package: lintian, the
+# desktop entry and AppStream validators, then installed with apt-get into a
+# clean Debian 12 root, run from PATH, and purged again. The Windows zip: its
+# files and the version resources of its programs.
+#   tests/package/check_packages.sh DIR    (DIR holds the .deb and the zip)
+# Needs root, for the chroot. The clean root is made once with debootstrap
+# and kept in the user's cache; every run installs into a fresh copy of it.
+set -uo pipefail
+
+if [ "$#" -ne 1 ]; then
+  echo "usage: tests/package/check_packages.sh DIR" >&2
+  exit 2
+fi
+packages_dir=$1
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then
+    exec sudo -- "$0" "$@"
+  fi
+  echo "check_packages: needs root: it installs the package into a chroot" >&2
+  exit 1
+fi
+shopt -s nullglob
+debs=("$packages_dir"/quorandel_*.deb)
+zips=("$packages_dir"/quorandel-*-win32.zip)
+if [ "${#debs[@]}" -ne 1 ] || [ "${#zips[@]}" -ne 1 ]; then
+  echo "check_packages: expected one quorandel_*.deb and one quorandel-*-win32.zip in $packages_dir" >&2
+  exit 1
+fi
+deb=$(realpath "${debs[0]}")
+zip=$(realpath "${zips[0]}")
+version=$(dpkg-deb -f "$deb" Version)
+
+passed=0
+failed=0
+# check NAME COMMAND...: one check; its output is shown when it fails.
+check() {
+  local name=$1 output
+  shift
+  if output=$("$@" 2>&1); then
+    echo "ok: $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $name"
+    [ -n "$output" ] && sed 's/^/    /' <<<"$output"
+    failed=$((failed + 1))
+  fi
+}
+
+work=$(mktemp -d)
+root=$work/root
+cleanup() {
+  # The root's /proc must be gone before anything under it is removed.
+  if mountpoint -q "$root/proc"; then
+    umount "$root/proc" || { echo "check_packages: cannot unmount $root/proc; left $work" >&2; return; }
+  fi
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+# Interrupted, it still unmounts and removes what it made.
+trap 'exit 130' INT TERM HUP
+
+# ---------------------------------------------------------------- the .deb
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+
+# Its warnings and notes are shown too, for whoever reads the log.
+lintian --pedantic --display-info "$deb" 2>/dev/null | sed 's/^/lintian: /'
+check "lintian finds no errors" lintian --fail-on error "$deb"
+check "the program's desktop entry is valid" \
+  desktop-file-validate "$unpacked/usr/share/applications/quorandel.desktop"
+check "the screen saver's desktop entry is valid" \
+  desktop-file-validate "$unpacked/usr/share/applications/screensavers/quorandel.desktop"
+metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
+check "one AppStream file, and it is valid" \
+  sh -c '[ "$#" -eq 1 ] && appstreamcli validate --no-net "$1"' sh "${metainfo[@]}"
+
+changelog_version() {
+  gzip -dc "$unpacked/usr/share/doc/quorandel/changelog.gz" | sed -n '1s/^quorandel (\([^)]*\)).*/\1/p'
+}
+check "the changelog's latest entry is the package's version ($version)" \
+  test "$(changelog_version)" = "$version"
+check "the AppStream file's latest release is the package's version ($version)" \
+  grep -q "<release version=\"$version\"" "${metainfo[@]}"
+
+# Every dependency is a shared library, as dpkg-shlibdeps found them.
+depends_only_libraries() {
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  [ -n "$depends" ] || return 1
+  ! tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | grep -v '^lib'
+}
+check "the package depends on libraries only" depends_only_libraries
+
+# The clean root, made once.
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/debian-12-root
+if [ ! -e "$cache/.complete" ]; then
+  echo "check_packages: making a clean Debian 12 root in $cache (once)"
+  rm -rf --one-file-system "$cache"
+  mkdir -p "$(dirname "$cache")"
+  if ! debootstrap --variant=minbase bookworm "$cache" >"$work/debootstrap.log" 2>&1; then
+    echo "check_packages: debootstrap failed:" >&2
+    tail -20 "$work/debootstrap.log" >&2
+    exit 1
+  fi
+  touch "$cache/.complete"
+fi
+cp -a "$cache" "$root"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+cp "$deb" "$root/tmp/"
+in_root() {
+  chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root DEBIAN_FRONTEND=noninteractive "$@"
+}
+installed_packages() { in_root dpkg-query -W -f='${Package}\n' | sort; }
+
+installed_packages >"$work/before"
+if ! in_root sh -c 'apt-get update -qq && apt-get install -y -qq "$1"' sh "/tmp/$(basename "$deb")" \
+    >"$work/install.log" 2>&1; then
+  echo "FAIL: apt-get install of the package into the clean root"
+  sed 's/^/    /' "$work/install.log"
+  echo "$passed passed, $((failed + 1)) failed"
+  exit 1
+fi
+installed_packages >"$work/after"
+comm -13 "$work/before" "$work/after" >"$work/pulled"
+echo "apt-get install pulled in $(wc -l <"$work/pulled") packages: $(tr '\n' ' ' <"$work/pulled")"
+
+# Nothing for building or testing: compilers, headers, Wine, X servers.
+only_runtime_pulled() {
+  ! grep -E -e '-(dev|dbg)$' -e '^(wine|mingw|gcc|g\+\+|cpp|binutils|cmake|make$|pkgconf|pkg-config)' \
+    -e '^(xvfb|xserver|googletest|libgtest|libbenchmark|build-essential|dpkg-dev)' "$work/pulled"
+}
+check "installing pulls in runtime packages only" only_runtime_pulled
+
+# Started from PATH with no display: the one line, and a failing status.
+no_display_line() {
+  local output status
+  output=$(in_root sh -c 'command -v quorandel && quorandel' 2>&1)
+  status=$?
+  printf '%s\n' "$output"
+  [ "$status" -ne 0 ] &&
+    [ "$(sed -n 1p <<<"$output")" = /usr/bin/quorandel ] &&
+    [ "$(wc -l <<<"$output")" -eq 2 ] &&
+    grep -qx 'quorandel: cannot open a display (.*); start it in a desktop session, or set DISPLAY to a running X server' \
+      <<<"$output"
+}
+check "quorandel from PATH without a display says so in one line and fails" no_display_line
+
+# The hack where XScreenSaver and the desktop entries' savers look for it,
+# and the files that make it known; then the program's own.
+installed_files=(
+  usr/bin/quorandel
+  usr/libexec/xscreensaver/quorandel
+  usr/share/xscreensaver/config/quorandel.xml
+  usr/share/applications/screensavers/quorandel.desktop
+  usr/share/applications/quorandel.desktop
+  usr/share/icons/hicolor/16x16/apps/quorandel.png
+  usr/share/icons/hicolor/256x256/apps/quorandel.png
+  "usr/share/metainfo/$(basename "${metainfo[0]:-none}")"
+  usr/share/man/man6/quorandel.6.gz
+  usr/share/doc/quorandel/copyright
+)
+for file in "${installed_files[@]}"; do
+  check "installed: /$file" test -f "$root/$file"
+done
+check "the hack and the program are executable" \
+  test -x "$root/usr/libexec/xscreensaver/quorandel" -a -x "$root/usr/bin/quorandel"
+# Run by a saver without a display, the hack too fails rather than hangs.
+hack_without_display() {
+  in_root timeout 10 /usr/libexec/xscreensaver/quorandel --root
+  [ "$?" -eq 1 ]
+}
+check "the hack without a display exits with status 1" hack_without_display
+
+# Purged, nothing of the package stays: every file is gone, and so is every
+# directory that no other package owns.
+in_root dpkg-query -L quorandel >"$work/owned"
+purge_leaves_nothing() {
+  local path left=0
+  in_root apt-get remove --purge -y -qq quorandel >/dev/null || return 1
+  while IFS= read -r path; do
+    if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then
+      if ! in_root dpkg-query -S "$path" >/dev/null 2>&1; then
+        echo "left behind: $path/"
+        left=1
+      fi
+    elif [ -e "$root$path" ] || [ -L "$root$path" ]; then
+      echo "left behind: $path"
+      left=1
+    fi
+  done <"$work/owned"
+  return "$left"
+}
+check "apt-get remove --purge leaves none of its files" purge_leaves_nothing
+
+# ---------------------------------------------------------------- the zip
+top=quorandel-$version-win32
+check "the zip holds the program, the screen saver and the README, and nothing else" \
+  test "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = \
+  "$top/README.txt $top/quorandel.exe $top/quorandel.scr "
+unzip -q "$zip" -d "$work/zip"
+
+# version_strings FILE: the strings of FILE's version resource, one
+# "Name=value" a line.
+version_strings() {
+  wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' |
+    grep -v '^$' | sed -n '/^StringFileInfo$/,/^VarFileInfo$/p' |
+    awk 'prev != "" { print prev "=" $0; prev = ""; next }
+         /^(CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|OriginalFilename|ProductName|ProductVersion)$/ { prev = $0 }'
+}
+# fixed_version FILE: the file version of FILE's version resource in numbers
+# (its VS_FIXEDFILEINFO, after the signature FEEF04BD), as "1.2.3.4".
+fixed_version() {
+  local bytes
+  bytes=$(wrestool -x --raw --type=16 "$1" | od -An -v -tx1 | tr -s ' \n' '  ' |
+    sed -n 's/.* bd 04 ef fe .. .. .. .. \(.. .. .. .. .. .. .. ..\).*/\1/p')
+  [ -n "$bytes" ] || return 1
+  # Two little-endian double words, each a high and a low word.
+  set -- $bytes
+  printf '%d.%d.%d.%d\n' "0x$4$3" "0x$2$1" "0x$8$7" "0x$6$5"
+}
+# The package's version in the resource's four numbers.
+four_part_version=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
+
+# A 32-bit Windows GUI program whose version resource names the product, the
+# file and the package's version.
+windows_program() {
+  local file=$1 headers strings
+  headers=$(i686-w64-mingw32-objdump -p "$file") || return 1
+  grep -q 'file format pei-i386' <<<"$headers" || { echo "not PE32 i386"; return 1; }
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || { echo "not a GUI program"; return 1; }
+  strings=$(version_strings "$file")
+  echo "$strings"
+  echo "fixed file version: $(fixed_version "$file")"
+  [ "$(fixed_version "$file")" = "$four_part_version" ] &&
+    grep -qx 'ProductName=Quorandel' <<<"$strings" &&
+    grep -qx "FileVersion=$version" <<<"$strings" &&
+    grep -qx "ProductVersion=$version" <<<"$strings" &&
+    grep -qx "OriginalFilename=$(basename "$file")" <<<"$strings" &&
+    grep -qx 'FileDescription=..*' <<<"$strings"
+}
+for program in quorandel.exe quorandel.scr; do
+  check "$program: a 32-bit Windows GUI program with its version resource" \
+    windows_program "$work/zip/$top/$program"
+done
+check "README.txt says what both files are and how to install the saver" \
+  sh -c 'grep -q "^quorandel.exe" "$1" && grep -q "^quorandel.scr" "$1" && grep -q "Install" "$1" && grep -q "SysWOW64" "$1"' \
+  sh "$work/zip/$top/README.txt"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
