@@ -46,6 +46,11 @@ struct HWND__ {
     bool needsFull = true;                 // next present copies everything
     const Surface* lastSource = nullptr;   // the surface the last present came from
     std::vector<SDL_Rect> presentRects;    // sized once, reused every present
+    // A foreign window (foreign_window.h) or a child made in one.
+    bool foreign = false;
+    HWND parent = nullptr;   // a child's foreign parent
+    unsigned long xid = 0;   // the X window of a foreign window or a child
+    bool ownsX = false;      // whether the child's X window is ours to map and destroy
 };
 
 // The records behind handles, or nullptr for a handle that names nothing live.
@@ -85,3 +90,17 @@ HWND FirstWindow();
 
 // The SDL state of the layer: the display opened by the entry.
 bool OpenDisplay();
+
+// Foreign parents and their children (foreign_window.cpp).
+HWND ForeignFromHandle(HWND hwnd);  // a live foreign window, or nullptr
+bool ForeignClientSize(HWND parent, int& width, int& height);
+// An SDL window on a new X child of `parent` (on the root: the root itself).
+SDL_Window* CreateForeignChild(HWND parent, int x, int y, int width, int height,
+                               unsigned long& xid, bool& ownsX);
+void MapForeignChild(HWND window);
+void DestroyForeignChild(HWND window);  // the X side, once SDL let go of it
+// Takes in what the parents' owners did: resizes and destruction.
+void PumpForeignEvents();
+// The live children of `parent` one after another: the first after `after`.
+HWND ChildOf(HWND parent, HWND after = nullptr);
+HWND ChildWindowFromXid(unsigned long xid);
