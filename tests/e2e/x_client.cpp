@@ -94,11 +94,16 @@ bool TakesCloseRequests(Display* display, Window window) {
 
 Screenshot TakeScreenshot(Display* display) {
     const int screen = DefaultScreen(display);
+    return TakeScreenshotOf(display,
+                            {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
+}
+
+Screenshot TakeScreenshotOf(Display* display, const WindowBox& area) {
     Screenshot shot;
-    shot.width = DisplayWidth(display, screen);
-    shot.height = DisplayHeight(display, screen);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, shot.width, shot.height,
-                              AllPlanes, ZPixmap);
+    shot.width = area.width;
+    shot.height = area.height;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, shot.width,
+                              shot.height, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return Screenshot{};
     }

@@ -32,6 +32,9 @@ bool TakesCloseRequests(Display* display, Window window);
 
 Screenshot TakeScreenshot(Display* display);
 
+// What the screen shows in `area` (on the root window).
+Screenshot TakeScreenshotOf(Display* display, const WindowBox& area);
+
 // Moves the pointer to (x, y) of the window, and tells whether the cursor
 // shown there now is fully transparent.
 bool CursorHiddenAt(Display* display, Window window, int x, int y);
