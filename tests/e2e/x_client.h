@@ -45,5 +45,14 @@ void GiveFocus(Display* display, Window window);
 // Presses and releases Escape.
 void PressEscape(Display* display);
 
+// Presses and releases a key, as a user at the keyboard does.
+void PressKey(Display* display, KeySym key);
+
+// Moves the pointer to (x, y) of the screen, as the mouse does.
+void MovePointerTo(Display* display, int x, int y);
+
+// Presses and releases the left mouse button where the pointer is.
+void ClickLeftButton(Display* display);
+
 // Sends the close request a window manager sends when the user closes the window.
 void RequestClose(Display* display, Window window);
