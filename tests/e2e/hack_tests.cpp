@@ -179,6 +179,30 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
 
+// Started by hand, with no window named: an ordinary window of its own, not
+// over the whole screen, which a close request ends with 0.
+TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    StartHack(screen_.Name(), {});
+    Window window = 0;
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        window = FindViewableWindow(x, "Quorandel").value_or(0);
+        return window != 0 || !hack_.Running();
+    }) && window != 0) << "no window titled Quorandel appeared" << HackLog();
+    const WindowBox box = BoxOf(x, window);
+    EXPECT_LT(box.width, screen_.Width());
+    EXPECT_LT(box.height, screen_.Height());
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, BoxOf(x, window)); },
+                                           logPrefix_ + "-own.ppm");
+
+    RequestClose(x, window);
+    const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after the close request" << HackLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+}
+
 // A start that cannot work is told on one line and fails, rather than hang.
 struct BadStart {
     const char* name;
