@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -134,7 +135,6 @@ HWND Wrap(Window xid, std::string& error) {
     }
     *slot = HWND__{};
     slot->alive = true;
-    slot->foreign = true;
     slot->xid = xid;
     return slot;
 }

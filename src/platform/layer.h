@@ -47,7 +47,6 @@ struct HWND__ {
     const Surface* lastSource = nullptr;   // the surface the last present came from
     std::vector<SDL_Rect> presentRects;    // sized once, reused every present
     // A foreign window (foreign_window.h) or a child made in one.
-    bool foreign = false;
     HWND parent = nullptr;   // a child's foreign parent
     unsigned long xid = 0;   // the X window of a foreign window or a child
     bool ownsX = false;      // whether the child's X window is ours to map and destroy
