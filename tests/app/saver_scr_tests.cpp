@@ -93,11 +93,13 @@ HWND CreateHost() {
     return host;
 }
 
-// The saver's child window in `host`, once it appeared within 30 s.
+// The saver's child window in `host`, once it appeared within 30 s and was
+// shown (a window made visible shows only at the end of its making).
 HWND WaitForChild(HWND host, const Saver& saver) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 30000 && saver.Running()) {
-        if (HWND child = FindWindowExW(host, nullptr, L"q-orb", nullptr)) {
+        HWND child = FindWindowExW(host, nullptr, L"q-orb", nullptr);
+        if (child != nullptr && IsWindowVisible(child)) {
             return child;
         }
         PumpFor(50);
@@ -116,10 +118,9 @@ TEST(ScrPreview, IsAChildAtTheParentsClientSizeThatInputLeavesAndTheParentsEndEn
     ASSERT_TRUE(saver.Started());
 
     HWND child = WaitForChild(host, saver);
-    ASSERT_NE(child, nullptr) << "no q-orb child appeared in the host window";
+    ASSERT_NE(child, nullptr) << "no visible q-orb child appeared in the host window";
     EXPECT_EQ(GetParent(child), host);
     EXPECT_NE(GetWindowLongW(child, GWL_STYLE) & WS_CHILD, 0);
-    EXPECT_TRUE(IsWindowVisible(child));
     DWORD owner = 0;
     GetWindowThreadProcessId(child, &owner);
     EXPECT_EQ(owner, saver.Id());

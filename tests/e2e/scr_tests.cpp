@@ -21,8 +21,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+// The size of the program's tests under Wine too: a Wine session keeps the
+// screen size it started with, and these tests share one prefix.
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
 
 enum class UserAct { Move, Key, Click };
 
@@ -65,6 +67,18 @@ protected:
             return false;
         })) << "no disc was drawn"
             << SaverLog();
+    }
+
+    // The Wine session of this test ends with it, before the next test's
+    // starts on another screen.
+    void TearDown() override {
+        saver_.Kill();
+        ChildProcess wineserver;
+        if (wineserver.Start({QUORANDEL_WINESERVER, "-w"},
+                             EnvironmentWithoutDisplay({"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX}),
+                             logPrefix_ + "-wineserver")) {
+            wineserver.WaitForEnd(30s);
+        }
     }
 
     Display* X() const { return screen_.Connection(); }
