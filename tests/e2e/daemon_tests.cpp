@@ -87,8 +87,9 @@ protected:
     // A home of the test's own with a ~/.xscreensaver that lists only our
     // hack, never blanks by itself, fades nothing and locks nothing.
     void MakeHome() {
-        char home[] = "/tmp/quorandel-xscreensaver-XXXXXX";
-        ASSERT_NE(mkdtemp(home), nullptr);
+        std::string home =
+            (std::filesystem::temp_directory_path() / "quorandel-xscreensaver-XXXXXX").string();
+        ASSERT_NE(mkdtemp(home.data()), nullptr);
         home_ = home;
         log_ = home_ + "/xscreensaver.log";
         std::ofstream(home_ + "/.xscreensaver")
