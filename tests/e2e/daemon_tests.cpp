@@ -62,7 +62,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(std::string(XSCREENSAVER_PROGRAM), "")
             << "the xscreensaver daemon is not installed (Debian: xscreensaver)";
-        ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+        // Two X screens of different sizes: the daemon runs a hack on each.
+        ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
+            << screen_.Error();
         MakeHome();
         if (HasFatalFailure()) {
             return;
@@ -148,14 +150,19 @@ protected:
     gid_t gid_ = 0;
 };
 
-TEST_F(DaemonTest, BlanksWithTheSceneAndTheHackEndsWithinASecondOfDeactivating) {
+TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDeactivating) {
+    Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
+    ASSERT_NE(second, nullptr);
     ASSERT_TRUE(Command("-activate")) << DaemonLog();
-    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(home_) == 1; }))
-        << "the daemon did not start the hack" << DaemonLog();
+    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(home_) == 2; }))
+        << "the daemon did not start a hack on each screen" << DaemonLog();
 
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(screen_.Connection()); },
-                                           logPrefix_ + "-blanked.ppm");
-    ASSERT_EQ(HacksWithHome(home_), 1) << "the hack ended by itself" << DaemonLog();
+                                           logPrefix_ + "-blanked0.ppm");
+    ExpectDiscsWithTrailsFramedOnTheMiddle([second] { return TakeScreenshot(second); },
+                                           logPrefix_ + "-blanked1.ppm");
+    XCloseDisplay(second);
+    ASSERT_EQ(HacksWithHome(home_), 2) << "a hack ended by itself" << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
     const auto asked = std::chrono::steady_clock::now();
@@ -163,7 +170,7 @@ TEST_F(DaemonTest, BlanksWithTheSceneAndTheHackEndsWithinASecondOfDeactivating) 
     const auto took = std::chrono::steady_clock::now() - asked;
 
     EXPECT_TRUE(ended && took <= 1s)
-        << "the hack was still running "
+        << "a hack was still running "
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
         << " ms after -deactivate" << DaemonLog();
     // The daemon says what it saw of its hacks' ends a moment later.
