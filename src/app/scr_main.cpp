@@ -9,7 +9,7 @@
 #include "app/saver_args.h"
 #include "app/saver_child.h"
 #include "app/saver_window_proc.h"
-#include "app/window_class.h"
+#include "app/full_screen_window.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "sim/simulation.h"
@@ -38,18 +38,12 @@ int RunFullScreen(HINSTANCE instance, int showCommand) {
 
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    RegisterWindowClass(instance, SaverFullScreenProc);
-    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"q-orb", L"Quorandel", WS_POPUP, left, top,
-                                GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance,
-                                nullptr);
+    const RECT virtualScreen = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    HWND hwnd = OpenFullScreenWindow(instance, SaverFullScreenProc, virtualScreen, showCommand);
     if (hwnd == nullptr) {
-        MessageBoxW(nullptr, L"Quorandel could not open its window.", L"Quorandel",
-                    MB_OK | MB_ICONERROR);
         return 1;
     }
-    ShowWindow(hwnd, showCommand);
-    ShowCursor(FALSE);
 
     ResetBodies();
     const RenderSurfaces surfaces = CreateRenderSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN),
