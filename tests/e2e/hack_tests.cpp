@@ -2,8 +2,10 @@
 // screen meet it: the real xscreensaver daemon blanking a virtual screen with
 // it, a window of another client with it inside, and screen 1 of a display
 // with two.
-#include <X11/Xatom.h>
 #include <gtest/gtest.h>
+// After GoogleTest: Xlib defines None, a name GoogleTest uses.
+#include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <chrono>
 #include <cstdio>
@@ -177,6 +179,34 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     ASSERT_TRUE(end.has_value()) << "still running 2 s after its window was destroyed"
                                  << HackLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+}
+
+// The hack lets the screen blank while it runs: SDL by default keeps the X
+// server's screen saver off (and XScreenSaver's helpers answer such an
+// inhibition by un-blanking).
+TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
+    ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    int eventBase = 0;
+    int errorBase = 0;
+    ASSERT_TRUE(XScreenSaverQueryExtension(x, &eventBase, &errorBase));
+    const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+
+    // The server blanks after a second without input, unless someone keeps it from it.
+    XSetScreenSaver(x, 1, 0, DontPreferBlanking, AllowExposures);
+    XResetScreenSaver(x);
+    XSync(x, False);
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    EXPECT_TRUE(PollUntil(10s, [&] {
+        XScreenSaverQueryInfo(x, screen_.Root(), info);
+        return info->state == ScreenSaverOn;
+    })) << "the screen did not blank while the hack ran"
+        << HackLog();
+    XFree(info);
+
+    ExpectSigtermEndsItCleanly();
 }
 
 // Started by hand, with no window named: an ordinary window of its own, not
