@@ -75,6 +75,41 @@ std::optional<WindowBox> ChildBox(Display* display, Window host) {
     return box;
 }
 
+// How many top-level windows are mapped on the screen of `root`.
+int ViewableTopLevels(Display* display, Window root) {
+    Window rootReturned = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int viewable = 0;
+    if (XQueryTree(display, root, &rootReturned, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                ++viewable;
+            }
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return viewable;
+}
+
+// Whether this client can take the keyboard and the pointer, as the daemon
+// does: it cannot while another client holds either.
+bool CanGrabKeyboardAndPointer(Display* display, Window root) {
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
+                                        CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return keyboard && pointer;
+}
+
 class HackTest : public testing::Test {
 protected:
     void StartHack(const std::string& display, const std::vector<std::string>& args,
@@ -123,6 +158,9 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     EXPECT_EQ(child.height, box.height);
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-first.ppm");
+    // A hack maps no window of its own over the saver's and grabs nothing.
+    EXPECT_EQ(ViewableTopLevels(x, screen_.Root()), 1) << "only the host is mapped" << HackLog();
+    EXPECT_TRUE(CanGrabKeyboardAndPointer(x, screen_.Root())) << HackLog();
 
     box = {60, 40, 720, 540};
     XMoveResizeWindow(x, host, box.x, box.y, box.width, box.height);
