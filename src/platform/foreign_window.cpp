@@ -82,8 +82,9 @@ bool OpenForeignDisplay(std::string& error) {
         return true;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        if (!OpenDisplay()) {
+        // X11 even where a Wayland display is there too: the window is an X
+        // window (the daemons run on X, or on Xwayland).
+        if (!OpenDisplay("x11")) {
             error = std::string("cannot open the X display (") + SDL_GetError() + ")";
             return false;
         }

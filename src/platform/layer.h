@@ -87,8 +87,9 @@ HWND WindowFromSdlId(std::uint32_t id);
 // The first live window, which takes the keyboard when SDL names none.
 HWND FirstWindow();
 
-// The SDL state of the layer: the display opened by the entry.
-bool OpenDisplay();
+// The SDL state of the layer: the display opened by the entry. With
+// `onlyDriver`, that driver or none (unless SDL_VIDEODRIVER names one).
+bool OpenDisplay(const char* onlyDriver = nullptr);
 
 // Foreign parents and their children (foreign_window.cpp).
 HWND ForeignFromHandle(HWND hwnd);  // a live foreign window, or nullptr
