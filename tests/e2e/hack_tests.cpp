@@ -176,28 +176,51 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectSigtermEndsItCleanly();
 }
 
-// XScreenSaver's window on screen 1: the hack runs with DISPLAY=:N.1 and
-// draws at screen 1's size, even where the window says it is full screen.
-TEST_F(HackTest, FillsTheWindowOfScreenOneAtItsSize) {
+// Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
+// there (even where the window says it is full screen), and on screen 1's
+// root without one, the hack draws at screen 1's size.
+struct ScreenOneCase {
+    const char* name;
+    bool saverWindow;  // a window named by $XSCREENSAVER_WINDOW, or the root
+};
+
+void PrintTo(const ScreenOneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackOnScreenOne : public HackTest, public testing::WithParamInterface<ScreenOneCase> {};
+
+TEST_P(HackOnScreenOne, FillsItAtItsSize) {
     ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
         << screen_.Error();
     Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(DefaultScreen(second), 1);
-    const WindowBox whole = {0, 0, 640, 480};
-    const Window host = MakeHostWindow(second, 1, whole, true);
-    StartHack(screen_.Name() + ".1", {"--root"}, {"XSCREENSAVER_WINDOW=" + HexId(host)});
+    std::vector<std::string> variables;
+    Window host = 0;
+    if (GetParam().saverWindow) {
+        host = MakeHostWindow(second, 1, {0, 0, 640, 480}, true);
+        variables.push_back("XSCREENSAVER_WINDOW=" + HexId(host));
+    }
+    StartHack(screen_.Name() + ".1", {"--root"}, variables);
 
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshot(second); },
                                            logPrefix_ + "-screen1.ppm");
-    const std::optional<WindowBox> child = ChildBox(second, host);
-    ASSERT_TRUE(child.has_value()) << HackLog();
-    EXPECT_EQ(child->width, 640);
-    EXPECT_EQ(child->height, 480);
+    if (host != 0) {
+        const std::optional<WindowBox> child = ChildBox(second, host);
+        ASSERT_TRUE(child.has_value()) << HackLog();
+        EXPECT_EQ(child->width, 640);
+        EXPECT_EQ(child->height, 480);
+    }
 
     ExpectSigtermEndsItCleanly();
     XCloseDisplay(second);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, HackOnScreenOne,
+                         testing::Values(ScreenOneCase{"saver_window", true},
+                                         ScreenOneCase{"root_window", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window it draws in goes away (its owner destroyed it, as the preview
 // pane is when the settings close): the hack ends, with 0, rather than
