@@ -55,24 +55,15 @@ Window MakeHostWindow(Display* display, int screen, const WindowBox& box, bool f
     return window;
 }
 
-// The size of the one child the hack made in `host`, or nothing.
+// The size of the one child the hack made in `host` once it is shown, or nothing.
 std::optional<WindowBox> ChildBox(Display* display, Window host) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::optional<WindowBox> box;
-    if (XQueryTree(display, host, &root, &parent, &children, &count) != 0 && count == 1) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[0], &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            box = WindowBox{attributes.x, attributes.y, attributes.width, attributes.height};
-        }
+    const Window child = OnlyChildOf(display, host);
+    XWindowAttributes attributes;
+    if (child == 0 || XGetWindowAttributes(display, child, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return std::nullopt;
     }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return box;
+    return WindowBox{attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
 // How many top-level windows are mapped on the screen of `root`.

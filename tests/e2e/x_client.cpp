@@ -57,6 +57,21 @@ std::optional<Window> FindViewableWindow(Display* display, const std::string& ti
     return found;
 }
 
+Window OnlyChildOf(Display* display, Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window child = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && count == 1) {
+        child = children[0];
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return child;
+}
+
 WindowBox BoxOf(Display* display, Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);

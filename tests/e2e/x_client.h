@@ -23,6 +23,10 @@ struct WindowBox {
 
 WindowBox BoxOf(Display* display, Window window);
 
+// The one child of `window` (a screen saver's in its host), or 0 when it has
+// none or several.
+Window OnlyChildOf(Display* display, Window window);
+
 // The class of the window's WM_CLASS, by which desktops tie it to its launcher.
 std::string ClassOf(Display* display, Window window);
 

@@ -19,49 +19,12 @@
 #include "render/renderer.h"
 #include "sim/simulation.h"
 #include "virtual_screen.h"
+#include "x_client.h"
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-// The one child the saver made in `host`.
-Window OnlyChild(Display* display, Window host) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window child = 0;
-    if (XQueryTree(display, host, &root, &parent, &children, &count) != 0 && count == 1) {
-        child = children[0];
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return child;
-}
-
-// The top-level window titled Quorandel.
-Window TopLevelNamedQuorandel(Display* display) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-            char* name = nullptr;
-            if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-                found = std::string(name) == "Quorandel" ? children[i] : 0;
-                XFree(name);
-            }
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
 
 // Allocations over a run of passes in `window`, the window's size looked up
 // every pass as the saver's loop does; now and then `exposed` is exposed and
@@ -108,7 +71,7 @@ TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
     HWND own = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
                                kHeight, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(own, nullptr);
-    const Window ownWindow = TopLevelNamedQuorandel(x);
+    const Window ownWindow = FindViewableWindow(x, "Quorandel").value_or(0);
     ASSERT_NE(ownWindow, 0u);
     int ownDrawn = 0;
     const long ownAllocations = AllocationsOverPasses(own, x, ownWindow, ownWindow, ownDrawn);
@@ -120,10 +83,10 @@ TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
     HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0, kWidth,
                                  kHeight, parent, nullptr, nullptr, nullptr);
     ASSERT_NE(child, nullptr);
-    for (int pass = 0; pass < 100 && OnlyChild(x, host) == 0; ++pass) {
+    for (int pass = 0; pass < 100 && OnlyChildOf(x, host) == 0; ++pass) {
         GetClientRect(child, nullptr);
     }
-    const Window childWindow = OnlyChild(x, host);
+    const Window childWindow = OnlyChildOf(x, host);
     ASSERT_NE(childWindow, 0u);
     int childDrawn = 0;
     const long childAllocations = AllocationsOverPasses(child, x, childWindow, host, childDrawn);
