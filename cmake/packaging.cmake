@@ -16,10 +16,6 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/res/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
     @ONLY NEWLINE_STYLE WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
-  if(TARGET quorandel_scr)
-    quorandel_add_version_resource(quorandel_scr "Quorandel screen saver")
-    install(TARGETS quorandel_scr RUNTIME DESTINATION .)
-  endif()
 else()
   set(CPACK_GENERATOR DEB)
   set(QUORANDEL_PACKAGE_MAINTAINER "The Quorandel developers <maintainers@quorandel.example>"

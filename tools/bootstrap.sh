@@ -20,6 +20,7 @@ test_packages=(
   wine wine32:i386
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
+  xscreensaver libxss-dev
 )
 
 # The packages and their checks: the Windows build, the dependencies computed

@@ -28,11 +28,15 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces) {
     return PassEnd::Drawn;
 }
 
+void RunFrameStep(const RenderSurfaces& surfaces) {
+    // A fresh system starts at once, without a pause.
+    if (RunFramePass(surfaces) == PassEnd::Drawn) {
+        Sleep(kPauseMilliseconds);
+    }
+}
+
 void RunFrameLoop(const RenderSurfaces& surfaces) {
     while (g_running) {
-        // A fresh system starts at once, without a pause.
-        if (RunFramePass(surfaces) == PassEnd::Drawn) {
-            Sleep(kPauseMilliseconds);
-        }
+        RunFrameStep(surfaces);
     }
 }

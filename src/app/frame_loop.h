@@ -22,6 +22,9 @@ enum class PassEnd {
 // One pass of the loop, without its pause.
 PassEnd RunFramePass(const RenderSurfaces& surfaces);
 
-// Runs passes until g_running is cleared, pausing 10 ms after each drawn frame.
-// A pass that clears the flag still runs to its end.
+// One pass and, after a drawn frame, the 10 ms pause.
+void RunFrameStep(const RenderSurfaces& surfaces);
+
+// Runs steps until g_running is cleared. A pass that clears the flag still
+// runs to its end.
 void RunFrameLoop(const RenderSurfaces& surfaces);

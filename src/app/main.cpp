@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/frame_loop.h"
+#include "app/full_screen_window.h"
 #include "app/window_proc.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -20,29 +21,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
 
-    WNDCLASSW windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WndProc;
-    windowClass.cbClsExtra = 0;
-    windowClass.cbWndExtra = 0;
-    windowClass.hInstance = hInstance;
-    windowClass.hIcon = nullptr;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszMenuName = nullptr;
-    windowClass.lpszClassName = L"q-orb";
-    RegisterClassW(&windowClass);
-
-    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"q-orb", L"Quorandel", WS_POPUP, 0, 0, width,
-                                height, nullptr, nullptr, hInstance, nullptr);
+    HWND hwnd = OpenFullScreenWindow(hInstance, WndProc, {0, 0, width, height}, nCmdShow);
     if (hwnd == nullptr) {
-        // Without its window the program could be neither seen nor ended.
-        MessageBoxW(nullptr, L"Quorandel could not open its window.", L"Quorandel",
-                    MB_OK | MB_ICONERROR);
         return 1;
     }
-    ShowWindow(hwnd, nCmdShow);
-    ShowCursor(FALSE);
 
     ResetBodies();
     const RenderSurfaces surfaces = CreateRenderSurfaces(hwnd, width, height);

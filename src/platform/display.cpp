@@ -35,13 +35,17 @@ bool Skipped(const char* driver) {
 
 }  // namespace
 
-bool OpenDisplay() {
+bool OpenDisplay(const char* onlyDriver) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
     SetPresentationHints();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (onlyDriver != nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, onlyDriver);
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {

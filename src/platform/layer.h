@@ -48,6 +48,10 @@ struct HWND__ {
     // when the next copy must be a whole one (change_tracking.h).
     const Surface* mirrors = nullptr;
     std::vector<SDL_Rect> presentRects;  // sized once, reused every present
+    // A foreign window (foreign_window.h) or a child made in one.
+    HWND parent = nullptr;   // a child's foreign parent
+    unsigned long xid = 0;   // the X window of a foreign window or a child
+    bool ownsX = false;      // whether the child's X window is ours to map and destroy
 };
 
 // Whether a handle points into one of the layer's tables. A handle may be any
@@ -93,5 +97,20 @@ HWND WindowFromSdlId(std::uint32_t id);
 // The first live window, which takes the keyboard when SDL names none.
 HWND FirstWindow();
 
-// The SDL state of the layer: the display opened by the entry.
-bool OpenDisplay();
+// The SDL state of the layer: the display opened by the entry. With
+// `onlyDriver`, that driver or none (unless SDL_VIDEODRIVER names one).
+bool OpenDisplay(const char* onlyDriver = nullptr);
+
+// Foreign parents and their children (foreign_window.cpp).
+HWND ForeignFromHandle(HWND hwnd);  // a live foreign window, or nullptr
+bool ForeignClientSize(HWND parent, int& width, int& height);
+// An SDL window on a new X child of `parent` (on the root: the root itself).
+SDL_Window* CreateForeignChild(HWND parent, int x, int y, int width, int height,
+                               unsigned long& xid, bool& ownsX);
+void MapForeignChild(HWND window);
+void DestroyForeignChild(HWND window);  // the X side, once SDL let go of it
+// Takes in what the parents' owners did: resizes and destruction.
+void PumpForeignEvents();
+// The live children of `parent` one after another: the first after `after`.
+HWND ChildOf(HWND parent, HWND after = nullptr);
+HWND ChildWindowFromXid(unsigned long xid);

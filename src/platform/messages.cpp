@@ -93,6 +93,7 @@ void PumpInput() {
         return;
     }
     // One look at the display per call; each SDL_PollEvent would look again.
+    PumpForeignEvents();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

@@ -158,7 +158,9 @@ struct BLENDFUNCTION {
 // Window classes, styles and showing.
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
+#define WS_OVERLAPPED 0x00000000u
 #define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
 #define WS_EX_TOPMOST 0x00000008u
 #define SW_HIDE 0
@@ -195,6 +197,7 @@ void WINAPI PostQuitMessage(int exitCode);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 int WINAPI ShowCursor(BOOL show);
 int WINAPI GetSystemMetrics(int index);
+BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

@@ -76,6 +76,27 @@ bool EnsureVideo() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || OpenDisplay();
 }
 
+// A window of its own on the screen: borderless for a pop-up, over the
+// others for a top-most one.
+SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x, int y,
+                           int width, int height) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((style & WS_POPUP) != 0) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((exStyle & WS_EX_TOPMOST) != 0) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    // A borderless window over the whole primary screen is a full-screen one:
+    // it covers the desktop's panels and docks, as on Windows.
+    SDL_Rect screen;
+    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
+        y == screen.y && width == screen.w && height == screen.h) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
+}
+
 }  // namespace
 
 HWND WindowFromHandle(HWND hwnd) {
@@ -97,6 +118,26 @@ HWND WindowFromSdlId(std::uint32_t id) {
 HWND FirstWindow() {
     for (HWND__& window : g_windows) {
         if (window.alive) {
+            return &window;
+        }
+    }
+    return nullptr;
+}
+
+HWND ChildOf(HWND parent, HWND after) {
+    bool past = after == nullptr;
+    for (HWND__& window : g_windows) {
+        if (past && window.alive && window.parent == parent) {
+            return &window;
+        }
+        past = past || &window == after;
+    }
+    return nullptr;
+}
+
+HWND ChildWindowFromXid(unsigned long xid) {
+    for (HWND__& window : g_windows) {
+        if (window.alive && window.parent != nullptr && window.xid == xid) {
             return &window;
         }
     }
@@ -178,10 +219,16 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
 }
 
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND /*parent*/, HMENU /*menu*/,
+                            int x, int y, int width, int height, HWND parent, HMENU /*menu*/,
                             HINSTANCE /*instance*/, LPVOID /*param*/) {
     const WindowClass* windowClass = FindClass(className);
     if (windowClass == nullptr || !EnsureVideo()) {
+        return nullptr;
+    }
+    // Children are made in foreign windows only: nothing of ours has any.
+    const bool child = (style & WS_CHILD) != 0;
+    HWND foreignParent = child ? ForeignFromHandle(parent) : nullptr;
+    if (child && foreignParent == nullptr) {
         return nullptr;
     }
     HWND window = nullptr;
@@ -195,25 +242,20 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         return nullptr;
     }
 
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if ((style & WS_POPUP) != 0) {
-        flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* sdl = nullptr;
+    unsigned long xid = 0;
+    bool ownsX = false;
+    if (child) {
+        sdl = CreateForeignChild(foreignParent, x, y, width, height, xid, ownsX);
+    } else {
+        sdl = CreateTopLevel(exStyle, windowName, style, x, y, width, height);
     }
-    if ((exStyle & WS_EX_TOPMOST) != 0) {
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    }
-    // A borderless window over the whole primary screen is a full-screen one:
-    // it covers the desktop's panels and docks, as on Windows.
-    SDL_Rect screen;
-    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
-        y == screen.y && width == screen.w && height == screen.h) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    SDL_Window* sdl = SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
     if (sdl == nullptr) {
         return nullptr;
     }
-    SetX11Class(sdl, Utf8FromWide(className));
+    if (!child) {
+        SetX11Class(sdl, Utf8FromWide(className));
+    }
 
     window->alive = true;
     window->proc = windowClass->proc;
@@ -221,6 +263,9 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
     ++WhiteBrush()->selections;
     NeedWholeCopy(window);
+    window->parent = foreignParent;
+    window->xid = xid;
+    window->ownsX = ownsX;
     if ((style & WS_VISIBLE) != 0) {
         ShowWindow(window, SW_SHOW);
     }
@@ -233,6 +278,14 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
         return FALSE;
     }
     const bool wasVisible = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+    if (window->parent != nullptr) {
+        // Mapped within its parent, and nothing else: SDL's showing would also
+        // raise it and take the keyboard from the parent's owner.
+        if (cmdShow != SW_HIDE) {
+            MapForeignChild(window);
+        }
+        return wasVisible ? TRUE : FALSE;
+    }
     if (cmdShow == SW_HIDE) {
         SDL_HideWindow(window->sdl);
     } else {
@@ -256,7 +309,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     ReleaseSelections(&window->dc);
     DropMessagesFor(window);
     SDL_DestroyWindow(window->sdl);
+    DestroyForeignChild(window);
     window->sdl = nullptr;
+    window->parent = nullptr;
+    window->xid = 0;
+    window->ownsX = false;
     return TRUE;
 }
 
@@ -265,6 +322,21 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM /*wParam*/, LPARAM
         DestroyWindow(hwnd);
     }
     return 0;
+}
+
+BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
+    int width = 0;
+    int height = 0;
+    if (HWND window = WindowFromHandle(hwnd)) {
+        SDL_GetWindowSize(window->sdl, &width, &height);
+    } else if (HWND foreign = ForeignFromHandle(hwnd);
+               foreign == nullptr || !ForeignClientSize(foreign, width, height)) {
+        return FALSE;
+    }
+    if (rect != nullptr) {
+        *rect = RECT{0, 0, width, height};
+    }
+    return rect != nullptr ? TRUE : FALSE;
 }
 
 HDC WINAPI GetDC(HWND hwnd) {

@@ -13,15 +13,26 @@ RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     // Both bitmaps are made compatible with the window, not with the new
     // memory contexts, whose initial 1 x 1 bitmap is monochrome.
     surfaces.backDC = CreateCompatibleDC(surfaces.windowDC);
-    SelectObject(surfaces.backDC, CreateCompatibleBitmap(surfaces.windowDC, width, height));
+    surfaces.backBitmap = CreateCompatibleBitmap(surfaces.windowDC, width, height);
+    SelectObject(surfaces.backDC, surfaces.backBitmap);
 
     surfaces.fadeDC = CreateCompatibleDC(surfaces.windowDC);
-    SelectObject(surfaces.fadeDC, CreateCompatibleBitmap(surfaces.windowDC, width, height));
+    surfaces.fadeBitmap = CreateCompatibleBitmap(surfaces.windowDC, width, height);
+    SelectObject(surfaces.fadeDC, surfaces.fadeBitmap);
 
     // FillRect leaves out the right column and bottom row, which lie outside.
     const RECT whole = {0, 0, width, height};
     FillRect(surfaces.fadeDC, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return surfaces;
+}
+
+void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {
+    // A deleted context lets go of what it had selected: the bitmaps, and
+    // the last disc's brush, deleted while selected.
+    DeleteDC(surfaces.backDC);
+    DeleteDC(surfaces.fadeDC);
+    DeleteObject(surfaces.backBitmap);
+    DeleteObject(surfaces.fadeBitmap);
 }
 
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,

@@ -15,13 +15,17 @@ struct RenderSurfaces {
     HDC fadeDC;    // the fade layer: black, blended over the back buffer
     int width;     // screen size, fixed at creation
     int height;
+    HBITMAP backBitmap;  // the bitmaps of the two memory contexts
+    HBITMAP fadeBitmap;
 };
 
 // Each frame moves every channel 35/255 of the way towards black.
 inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 
-// Made once at start-up, never released.
+// Made once at start-up, never released by the program; a screen saver's
+// window that its owner resizes gets new ones of the new size.
 RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height);
+void ReleaseRenderSurfaces(const RenderSurfaces& surfaces);
 
 // Fades the back buffer, draws one disc per body, presents the frame.
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,

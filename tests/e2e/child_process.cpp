@@ -128,6 +128,12 @@ std::optional<ProcessEnd> ChildProcess::WaitForEnd(std::chrono::milliseconds lim
     }
 }
 
+void ChildProcess::Terminate() {
+    if (Running()) {
+        kill(pid_, SIGTERM);
+    }
+}
+
 void ChildProcess::Kill() {
     if (Running()) {
         kill(pid_, SIGKILL);

@@ -44,6 +44,8 @@ public:
 
     bool Running() const { return pid_ > 0 && !end_; }
     void Kill();
+    // Sends SIGTERM, as a screen saver daemon ends its hack, and does not wait.
+    void Terminate();
 
     std::string Output() const;  // what it wrote on stdout
     std::string Errors() const;  // what it wrote on stderr

@@ -15,6 +15,7 @@
 
 #include "child_process.h"
 #include "frame_analysis.h"
+#include "scene_checks.h"
 #include "virtual_screen.h"
 #include "x_client.h"
 
@@ -32,33 +33,6 @@ struct ProgramKind {
 
 void PrintTo(const ProgramKind& kind, std::ostream* out) {
     *out << kind.name;
-}
-
-// Calls `done` every 50 ms until it is true or `limit` has passed.
-bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-}
-
-// Where this test's logs and failure screenshots go, in the working directory.
-std::string LogPrefix() {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    mkdir("e2e-logs", 0755);
-    return "e2e-logs/" + name;
 }
 
 bool ShowsAnyDisc(const Screenshot& shot) {
@@ -161,58 +135,8 @@ TEST_P(EndToEndTest, CoversTheWholeScreenWithTheCursorHidden) {
 }
 
 TEST_P(EndToEndTest, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
-    // A trail shows many dimmed pixels, at many brightnesses: it fades.
-    constexpr int kTrailPixels = 30;
-    constexpr int kTrailLevels = 4;
-    // The mean of the three discs' centres is the screen's centre, give or
-    // take the truncation of each disc's position to whole pixels.
-    constexpr double kCentreSlack = 2.0;
-    constexpr int kCentredFramesWanted = 3;
-
-    bool trailSeen[3] = {false, false, false};
-    int framesWithAllDiscs = 0;
-    int centredFrames = 0;
-    double worstOffset = 0.0;
-    Screenshot shot;
-    const double middleX = screen_.Width() / 2.0;
-    const double middleY = screen_.Height() / 2.0;
-    PollUntil(60s, [&] {
-        shot = TakeScreenshot(X());
-        bool allWhole = true;
-        double sumX = 0.0;
-        double sumY = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            const TrailSighting trail = FindTrail(shot, kBodyColours[i]);
-            trailSeen[i] =
-                trailSeen[i] || (trail.pixels >= kTrailPixels && trail.levels >= kTrailLevels);
-            const DiscSighting disc = FindDisc(shot, kBodyColours[i]);
-            allWhole = allWhole && disc.Whole(shot);
-            sumX += disc.CenterX();
-            sumY += disc.CenterY();
-        }
-        if (allWhole) {
-            ++framesWithAllDiscs;
-            const double offset = std::hypot(sumX / 3.0 - middleX, sumY / 3.0 - middleY);
-            worstOffset = std::max(worstOffset, offset);
-            centredFrames += offset <= kCentreSlack ? 1 : 0;
-        }
-        return trailSeen[0] && trailSeen[1] && trailSeen[2] &&
-               centredFrames >= kCentredFramesWanted;
-    });
-
-    const std::string failureShot = logPrefix_ + "-last.ppm";
-    if (!(trailSeen[0] && trailSeen[1] && trailSeen[2] && centredFrames >= kCentredFramesWanted)) {
-        WritePpm(shot, failureShot);
-    }
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(trailSeen[i]) << "no fading trail of colour (" << kBodyColours[i].r << ", "
-                                  << kBodyColours[i].g << ", " << kBodyColours[i].b
-                                  << "); last screenshot: " << failureShot;
-    }
-    EXPECT_GE(centredFrames, kCentredFramesWanted)
-        << framesWithAllDiscs << " frames showed all three discs whole; the farthest their mean "
-        << "centre was from the screen's centre: " << worstOffset
-        << " pixels; last screenshot: " << failureShot;
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
+                                           logPrefix_ + "-last.ppm");
 }
 
 TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {

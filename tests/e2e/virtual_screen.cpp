@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,8 @@ VirtualScreen::~VirtualScreen() {
     server_.Kill();
 }
 
-bool VirtualScreen::Start(int width, int height, const std::string& logPrefix) {
+bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
+                          const ScreenSize& secondScreen) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe for Xvfb's display number";
@@ -45,9 +47,14 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix) {
     }
     const std::string screen = "0";
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const bool started = server_.Start(
-        {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry, "-nolisten", "tcp"},
-        EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
+    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry,
+                                     "-nolisten", "tcp"};
+    if (secondScreen.width > 0) {
+        argv.insert(argv.end(), {"-screen", "1",
+                                 std::to_string(secondScreen.width) + "x" +
+                                     std::to_string(secondScreen.height) + "x24"});
+    }
+    const bool started = server_.Start(argv, EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
     close(fds[1]);
     if (!started) {
         close(fds[0]);

@@ -8,6 +8,11 @@
 
 #include "child_process.h"
 
+struct ScreenSize {
+    int width = 0;  // 0: no such screen
+    int height = 0;
+};
+
 class VirtualScreen {
 public:
     VirtualScreen() = default;
@@ -15,9 +20,11 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     ~VirtualScreen();
 
-    // Starts the server with one screen of this size and connects to it; on
-    // failure, Error() says why.
-    bool Start(int width, int height, const std::string& logPrefix);
+    // Starts the server with one screen of this size (and a second screen,
+    // :N.1, when its size is given) and connects to screen 0; on failure,
+    // Error() says why.
+    bool Start(int width, int height, const std::string& logPrefix,
+               const ScreenSize& secondScreen = {});
     const std::string& Error() const { return error_; }
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY

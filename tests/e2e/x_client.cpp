@@ -57,6 +57,21 @@ std::optional<Window> FindViewableWindow(Display* display, const std::string& ti
     return found;
 }
 
+Window OnlyChildOf(Display* display, Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window child = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && count == 1) {
+        child = children[0];
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return child;
+}
+
 WindowBox BoxOf(Display* display, Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
@@ -94,11 +109,16 @@ bool TakesCloseRequests(Display* display, Window window) {
 
 Screenshot TakeScreenshot(Display* display) {
     const int screen = DefaultScreen(display);
+    return TakeScreenshotOf(display,
+                            {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
+}
+
+Screenshot TakeScreenshotOf(Display* display, const WindowBox& area) {
     Screenshot shot;
-    shot.width = DisplayWidth(display, screen);
-    shot.height = DisplayHeight(display, screen);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, shot.width, shot.height,
-                              AllPlanes, ZPixmap);
+    shot.width = area.width;
+    shot.height = area.height;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, shot.width,
+                              shot.height, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return Screenshot{};
     }
@@ -136,9 +156,24 @@ void GiveFocus(Display* display, Window window) {
 }
 
 void PressEscape(Display* display) {
-    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
-    XTestFakeKeyEvent(display, escape, True, CurrentTime);
-    XTestFakeKeyEvent(display, escape, False, CurrentTime);
+    PressKey(display, XK_Escape);
+}
+
+void PressKey(Display* display, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void MovePointerTo(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void ClickLeftButton(Display* display) {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
 }
 

@@ -23,6 +23,10 @@ struct WindowBox {
 
 WindowBox BoxOf(Display* display, Window window);
 
+// The one child of `window` (a screen saver's in its host), or 0 when it has
+// none or several.
+Window OnlyChildOf(Display* display, Window window);
+
 // The class of the window's WM_CLASS, by which desktops tie it to its launcher.
 std::string ClassOf(Display* display, Window window);
 
@@ -31,6 +35,9 @@ std::string ClassOf(Display* display, Window window);
 bool TakesCloseRequests(Display* display, Window window);
 
 Screenshot TakeScreenshot(Display* display);
+
+// What the screen shows in `area` (on the root window).
+Screenshot TakeScreenshotOf(Display* display, const WindowBox& area);
 
 // Moves the pointer to (x, y) of the window, and tells whether the cursor
 // shown there now is fully transparent.
@@ -41,6 +48,15 @@ void GiveFocus(Display* display, Window window);
 
 // Presses and releases Escape.
 void PressEscape(Display* display);
+
+// Presses and releases a key, as a user at the keyboard does.
+void PressKey(Display* display, KeySym key);
+
+// Moves the pointer to (x, y) of the screen, as the mouse does.
+void MovePointerTo(Display* display, int x, int y);
+
+// Presses and releases the left mouse button where the pointer is.
+void ClickLeftButton(Display* display);
 
 // Sends the close request a window manager sends when the user closes the window.
 void RequestClose(Display* display, Window window);

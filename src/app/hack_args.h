@@ -1,0 +1,24 @@
+// What XScreenSaver and the desktops' savers ask of a hack through its
+// arguments and environment: draw on a window they own, on the root window,
+// or (started by hand) in a window of its own. Pure text work.
+#pragma once
+
+#include <string>
+
+enum class HackTarget {
+    OwnWindow,      // nothing named: an ordinary window, to try it by hand
+    ForeignWindow,  // the window of `windowId`
+    RootWindow,     // --root without $XSCREENSAVER_WINDOW
+    Invalid,        // `error` says why
+};
+
+struct HackArgs {
+    HackTarget target;
+    unsigned long windowId;  // an X window id, for ForeignWindow
+    std::string error;       // for Invalid: one line, without the program's name
+};
+
+// Reads --root / -root and --window-id ID / -window-id ID (ID in hex 0x... or
+// decimal; it wins over --root). `saverWindow` is $XSCREENSAVER_WINDOW, or
+// nullptr when it is not set; --root draws on it when it is.
+HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindow);

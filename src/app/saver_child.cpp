@@ -1,0 +1,34 @@
+#include "app/saver_child.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/frame_loop.h"
+#include "app/saver_frames.h"
+#include "app/window_class.h"
+#include "sim/simulation.h"
+
+LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        g_running = false;
+        PostQuitMessage(0);
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunSaverInside(HINSTANCE instance, HWND parent) {
+    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    RECT client;
+    if (!GetClientRect(parent, &client)) {
+        return 1;
+    }
+    RegisterWindowClass(instance, SaverChildProc);
+    HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0,
+                                 client.right, client.bottom, parent, nullptr, instance, nullptr);
+    if (child == nullptr) {
+        return 1;
+    }
+    ResetBodies();
+    RunFramesFollowingSize(child);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// The screen saver inside a window someone else owns: the preview pane of
+// the Windows settings (quorandel.scr /p), and the XScreenSaver daemon's
+// window or its settings' preview on Linux. The same few steps on both.
+#pragma once
+
+#include "platform/win32.h"
+
+// The procedure of the child: its destruction ends the saver (the parent's
+// owner destroyed the parent, or asked the process to end); input is the
+// owner's and ends nothing.
+LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes a visible child window of class "q-orb" covering the parent's client
+// area, and runs the animation in it until the child is destroyed. Returns
+// the exit code: 0, or 1 when no child could be made in `parent`.
+int RunSaverInside(HINSTANCE instance, HWND parent);

@@ -1,0 +1,9 @@
+// The frame loop for a window whose size its owner decides: a screen saver's
+// child, which the daemon resizes on a screen change.
+#pragma once
+
+#include "platform/win32.h"
+
+// Runs the frame loop in `window` until g_running is cleared; whenever its
+// client area has a new size, the next frames are composed at that size.
+void RunFramesFollowingSize(HWND window);

@@ -1,0 +1,268 @@
+// Foreign parents and the child windows made in them, over Xlib.
+//
+// The layer keeps a connection of its own to the X server for this: it
+// exists before any SDL window does (SDL gives its connection only through a
+// window), and the parents' structure events come to it rather than into
+// SDL's event queue. SDL presents into the child as into any window it was
+// given, and selects the child's structure and exposure events on its own
+// connection, so that it follows the child's size.
+//
+// What is never done to a parent: select button presses (only one client
+// may, and the daemon does: the request would fail with BadAccess), grab
+// anything, or change its attributes.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform/foreign_window.h"
+#include "platform/layer.h"
+
+namespace {
+
+constexpr int kMaxForeign = 4;
+
+std::array<HWND__, kMaxForeign> g_foreign;
+Display* g_x = nullptr;
+XErrorHandler g_previousHandler = nullptr;
+bool g_trapping = false;
+bool g_trapped = false;
+// The last parents that went away: requests sent before their end was seen
+// may still come back as errors.
+std::array<XID, 8> g_gone{};
+std::size_t g_goneNext = 0;
+
+// Whether an X resource is a foreign parent, one that went away, or a child
+// in one.
+bool IsForeignOrChild(XID id) {
+    for (const HWND__& parent : g_foreign) {
+        if (parent.alive && parent.xid == id) {
+            return true;
+        }
+    }
+    for (XID gone : g_gone) {
+        if (gone != 0 && gone == id) {
+            return true;
+        }
+    }
+    return ChildWindowFromXid(id) != nullptr;
+}
+
+void RememberGone(XID id) {
+    g_gone[g_goneNext] = id;
+    g_goneNext = (g_goneNext + 1) % g_gone.size();
+}
+
+// A parent can go away at any moment, taking its children with it; what was
+// asked of either before its DestroyNotify arrived then fails. Those errors,
+// and those of a check that was expected to fail, are not the program's
+// faults; everything else goes to the handler before ours (SDL's, then
+// Xlib's, which ends the process).
+int OnXError(Display* display, XErrorEvent* error) {
+    if (g_trapping) {
+        g_trapped = true;
+        return 0;
+    }
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                      error->error_code == BadMatch;
+    if (gone && IsForeignOrChild(error->resourceid)) {
+        return 0;
+    }
+    return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
+// The layer's own X connection, with SDL's video up (on X11: the parents are
+// X windows) and our error handler in place.
+bool OpenForeignDisplay(std::string& error) {
+    if (g_x != nullptr) {
+        return true;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        // X11 even where a Wayland display is there too: the window is an X
+        // window (the daemons run on X, or on Xwayland).
+        if (!OpenDisplay("x11")) {
+            error = std::string("cannot open the X display (") + SDL_GetError() + ")";
+            return false;
+        }
+    }
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
+        error = "a window of another program can only be drawn in on an X display";
+        return false;
+    }
+    g_x = XOpenDisplay(nullptr);
+    if (g_x == nullptr) {
+        error = "cannot open the X display";
+        return false;
+    }
+    g_previousHandler = XSetErrorHandler(OnXError);
+    return true;
+}
+
+HWND Wrap(Window xid, std::string& error) {
+    HWND slot = nullptr;
+    for (HWND__& parent : g_foreign) {
+        if (parent.alive && parent.xid == xid) {
+            return &parent;
+        }
+        if (!parent.alive && slot == nullptr) {
+            slot = &parent;
+        }
+    }
+    if (slot == nullptr) {
+        error = "too many foreign windows";
+        return nullptr;
+    }
+    // Whether it is a window at all, and then our interest in its size and
+    // its end, in one round trip's check.
+    XWindowAttributes attributes;
+    g_trapping = true;
+    g_trapped = false;
+    const Status known = XGetWindowAttributes(g_x, xid, &attributes);
+    if (known != 0) {
+        XSelectInput(g_x, xid, StructureNotifyMask);
+    }
+    XSync(g_x, False);
+    g_trapping = false;
+    if (known == 0 || g_trapped) {
+        char line[96];
+        std::snprintf(line, sizeof line, "0x%lx is not a window on display %s", xid,
+                      DisplayString(g_x));
+        error = line;
+        return nullptr;
+    }
+    *slot = HWND__{};
+    slot->alive = true;
+    slot->xid = xid;
+    return slot;
+}
+
+}  // namespace
+
+HWND WrapForeignWindow(unsigned long xid, std::string& error) {
+    if (!OpenForeignDisplay(error)) {
+        return nullptr;
+    }
+    return Wrap(xid, error);
+}
+
+HWND WrapRootWindow(std::string& error) {
+    if (!OpenForeignDisplay(error)) {
+        return nullptr;
+    }
+    return Wrap(DefaultRootWindow(g_x), error);
+}
+
+HWND ForeignFromHandle(HWND hwnd) {
+    if (hwnd < g_foreign.data() || hwnd >= g_foreign.data() + g_foreign.size() || !hwnd->alive) {
+        return nullptr;
+    }
+    return hwnd;
+}
+
+bool ForeignClientSize(HWND parent, int& width, int& height) {
+    XWindowAttributes attributes;
+    g_trapping = true;
+    g_trapped = false;
+    const Status known = XGetWindowAttributes(g_x, parent->xid, &attributes);
+    g_trapping = false;
+    if (known == 0 || g_trapped) {
+        return false;
+    }
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+SDL_Window* CreateForeignChild(HWND parent, int x, int y, int width, int height,
+                               unsigned long& xid, bool& ownsX) {
+    const bool root = parent->xid == DefaultRootWindow(g_x);
+    ownsX = !root;
+    if (root) {
+        xid = parent->xid;
+    } else {
+        // The parent's depth and visual, so that nothing is converted on the
+        // way; black where nothing was drawn yet.
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = 0;
+        attributes.border_pixel = 0;
+        xid = XCreateWindow(g_x, parent->xid, x, y, width > 0 ? width : 1,
+                            height > 0 ? height : 1, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
+        XSync(g_x, False);
+    }
+    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(xid));
+    if (sdl == nullptr) {
+        if (ownsX) {
+            XDestroyWindow(g_x, xid);
+            XSync(g_x, False);
+        }
+        return nullptr;
+    }
+    // SDL selects nothing on a window it was given. Added to what SDL itself
+    // selected there (on the root it may have some): its size and exposure,
+    // and no input, which goes on to the parent's owner.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes current;
+        if (XGetWindowAttributes(info.info.x11.display, xid, &current) != 0) {
+            XSelectInput(info.info.x11.display, xid,
+                         current.your_event_mask | StructureNotifyMask | ExposureMask);
+        }
+        XFlush(info.info.x11.display);
+    }
+    return sdl;
+}
+
+void MapForeignChild(HWND window) {
+    if (window->ownsX) {
+        XMapWindow(g_x, window->xid);
+        XFlush(g_x);
+    }
+}
+
+void DestroyForeignChild(HWND window) {
+    if (window->ownsX && window->parent != nullptr && window->parent->alive) {
+        XDestroyWindow(g_x, window->xid);
+        XFlush(g_x);
+    }
+}
+
+void PumpForeignEvents() {
+    if (g_x == nullptr) {
+        return;
+    }
+    while (XPending(g_x) > 0) {
+        XEvent event;
+        XNextEvent(g_x, &event);
+        for (HWND__& parent : g_foreign) {
+            if (!parent.alive) {
+                continue;
+            }
+            if (event.type == ConfigureNotify && event.xconfigure.window == parent.xid) {
+                // The owner resized it (XScreenSaver does on a screen change):
+                // its children cover it again.
+                for (HWND child = ChildOf(&parent); child != nullptr;
+                     child = ChildOf(&parent, child)) {
+                    if (child->ownsX) {
+                        XResizeWindow(g_x, child->xid, event.xconfigure.width,
+                                      event.xconfigure.height);
+                    }
+                }
+                XFlush(g_x);
+            } else if (event.type == DestroyNotify && event.xdestroywindow.window == parent.xid) {
+                // X destroyed the children with it; their procedures hear of it.
+                parent.alive = false;
+                RememberGone(parent.xid);
+                for (HWND child = ChildOf(&parent); child != nullptr; child = ChildOf(&parent)) {
+                    RememberGone(child->xid);
+                    DestroyWindow(child);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+// The full-screen saver's procedure: which messages end it, as the system
+// delivers them, on a window of the test's own (the win32 build, under Wine).
+#include <gtest/gtest.h>
+
+#include "app/frame_loop.h"
+#include "app/saver_window_proc.h"
+#include "platform/win32.h"
+#include "support/test_windows.h"
+
+namespace {
+
+struct SaverProcCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LONG pointerDrift;  // how far the pointer is from where the saver started
+    bool ends;
+};
+
+void PrintTo(const SaverProcCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaverWindowProcTest : public testing::TestWithParam<SaverProcCase> {
+protected:
+    void SetUp() override {
+        window_ = CreateQuietWindow(160, 120);
+        ASSERT_NE(window_, nullptr);
+        g_running = true;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    void TearDown() override { DestroyWindow(window_); }
+
+    HWND window_ = nullptr;
+};
+
+TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
+    const SaverProcCase& c = GetParam();
+    POINT pointer = {0, 0};
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    WatchPointerFrom({pointer.x - c.pointerDrift, pointer.y});
+
+    SaverFullScreenProc(window_, c.message, c.wParam, 0);
+
+    EXPECT_EQ(g_running, !c.ends);
+    MSG msg;
+    const bool quitPosted = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    EXPECT_EQ(quitPosted, c.ends);
+    if (quitPosted) {
+        EXPECT_EQ(msg.wParam, 0u) << "the saver's exit code";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, SaverWindowProcTest,
+    testing::Values(
+        SaverProcCase{"key_down", WM_KEYDOWN, 'A', 0, true},
+        SaverProcCase{"system_key_down", WM_SYSKEYDOWN, VK_MENU, 0, true},
+        SaverProcCase{"key_up", WM_KEYUP, 'A', 0, false},
+        SaverProcCase{"left_button", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
+        SaverProcCase{"right_button", WM_RBUTTONDOWN, MK_RBUTTON, 0, true},
+        SaverProcCase{"middle_button", WM_MBUTTONDOWN, MK_MBUTTON, 0, true},
+        SaverProcCase{"move_without_motion", WM_MOUSEMOVE, 0, 0, false},
+        SaverProcCase{"move_within_a_few_pixels", WM_MOUSEMOVE, 0, 3, false},
+        SaverProcCase{"move_away", WM_MOUSEMOVE, 0, 40, true},
+        SaverProcCase{"app_deactivated", WM_ACTIVATEAPP, FALSE, 0, true},
+        SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, 0, false},
+        SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, 0, true},
+        SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, 0, false},
+        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+        SaverProcCase{"destroyed", WM_DESTROY, 0, 0, true}),
+    [](const testing::TestParamInfo<SaverProcCase>& info) {
+        return std::string(info.param.name);
+    });
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The hack run by the real XScreenSaver daemon, driven as a user's desktop
+// drives it: a home of its own whose ~/.xscreensaver lists only our hack,
+// xscreensaver-command -activate and -deactivate, and the daemon's log.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "frame_analysis.h"
+#include "scene_checks.h"
+#include "virtual_screen.h"
+#include "x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The daemon refuses to run hacks as root; the tests then run it as this user.
+constexpr const char* kUnprivilegedUser = "nobody";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How many processes now run the hack with this home: those this test's
+// daemon started, whatever other tests run beside it.
+int HacksWithHome(const std::string& home) {
+    char wanted[PATH_MAX];
+    if (realpath(QUORANDEL_HACK, wanted) == nullptr) {
+        return 0;
+    }
+    const std::string homeVariable = "HOME=" + home;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        char exe[PATH_MAX];
+        const std::string link = entry.path().string() + "/exe";
+        const ssize_t length = readlink(link.c_str(), exe, sizeof exe - 1);
+        if (length <= 0 || std::string(exe, length) != wanted) {
+            continue;
+        }
+        const std::string environment = ReadFile(entry.path().string() + "/environ");
+        count += environment.find(homeVariable + '\0') != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+
+class DaemonTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::string(XSCREENSAVER_PROGRAM), "")
+            << "the xscreensaver daemon is not installed (Debian: xscreensaver)";
+        // Two X screens of different sizes: the daemon runs a hack on each.
+        ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
+            << screen_.Error();
+        MakeHome();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(daemon_.Start(AsUser({XSCREENSAVER_PROGRAM, "--no-splash", "--log", log_}),
+                                  Environment(), logPrefix_ + "-daemon"));
+        // Up once it answers its command.
+        ASSERT_TRUE(PollUntil(30s, [this] { return Command("-version"); }))
+            << "the daemon did not answer within 30 s:\n"
+            << daemon_.Errors() << ReadFile(log_);
+    }
+
+    void TearDown() override {
+        if (daemon_.Running()) {
+            Command("-exit");
+            daemon_.WaitForEnd(5s);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+
+    // A home of the test's own with a ~/.xscreensaver that lists only our
+    // hack, never blanks by itself, fades nothing and locks nothing.
+    void MakeHome() {
+        std::string home =
+            (std::filesystem::temp_directory_path() / "quorandel-xscreensaver-XXXXXX").string();
+        ASSERT_NE(mkdtemp(home.data()), nullptr);
+        home_ = home;
+        log_ = home_ + "/xscreensaver.log";
+        std::ofstream(home_ + "/.xscreensaver")
+            << "programs: \"Quorandel\" " << QUORANDEL_HACK << " --root \\n\n"
+            << "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\nlock: False\n"
+            << "splash: False\nfade: False\nunfade: False\ndpmsEnabled: False\n";
+        if (geteuid() == 0) {
+            const passwd* user = getpwnam(kUnprivilegedUser);
+            ASSERT_NE(user, nullptr) << "running as root, the test runs the daemon as "
+                                     << kUnprivilegedUser << ", and there is no such user";
+            uid_ = user->pw_uid;
+            gid_ = user->pw_gid;
+            for (const std::string& path : {home_, home_ + "/.xscreensaver"}) {
+                ASSERT_EQ(chown(path.c_str(), uid_, gid_), 0) << path;
+            }
+        }
+    }
+
+    // Under root, the command as the unprivileged user: the daemon will not
+    // launch hacks as root.
+    std::vector<std::string> AsUser(std::vector<std::string> argv) const {
+        if (geteuid() != 0) {
+            return argv;
+        }
+        std::vector<std::string> wrapped = {SETPRIV_PROGRAM, "--reuid=" + std::to_string(uid_),
+                                            "--regid=" + std::to_string(gid_), "--clear-groups"};
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        return wrapped;
+    }
+
+    std::vector<std::string> Environment() const {
+        return EnvironmentWithoutDisplay(
+            {"DISPLAY=" + screen_.Name(), "HOME=" + home_, "PATH=/usr/bin:/bin"},
+            {"XSCREENSAVER_WINDOW", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"});
+    }
+
+    // xscreensaver-command with one argument: whether it succeeded.
+    bool Command(const std::string& argument) {
+        ChildProcess command;
+        if (!command.Start(AsUser({XSCREENSAVER_COMMAND_PROGRAM, argument}), Environment(),
+                           logPrefix_ + "-command")) {
+            return false;
+        }
+        const std::optional<ProcessEnd> end = command.WaitForEnd(10s);
+        return end && end->exited && end->code == 0;
+    }
+
+    std::string DaemonLog() const { return "\nthe daemon's log:\n" + ReadFile(log_); }
+
+    std::string logPrefix_ = LogPrefix();
+    VirtualScreen screen_;
+    ChildProcess daemon_;
+    std::string home_;
+    std::string log_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDeactivating) {
+    Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(Command("-activate")) << DaemonLog();
+    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(home_) == 2; }))
+        << "the daemon did not start a hack on each screen" << DaemonLog();
+
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(screen_.Connection()); },
+                                           logPrefix_ + "-blanked0.ppm");
+    ExpectDiscsWithTrailsFramedOnTheMiddle([second] { return TakeScreenshot(second); },
+                                           logPrefix_ + "-blanked1.ppm");
+    XCloseDisplay(second);
+    ASSERT_EQ(HacksWithHome(home_), 2) << "a hack ended by itself" << DaemonLog();
+
+    ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
+    const auto asked = std::chrono::steady_clock::now();
+    const bool ended = PollUntil(2s, [this] { return HacksWithHome(home_) == 0; });
+    const auto took = std::chrono::steady_clock::now() - asked;
+
+    EXPECT_TRUE(ended && took <= 1s)
+        << "a hack was still running "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+        << " ms after -deactivate" << DaemonLog();
+    // The daemon says what it saw of its hacks' ends a moment later.
+    std::this_thread::sleep_for(500ms);
+    const std::string log = ReadFile(log_);
+    EXPECT_NE(log.find("quorandel"), std::string::npos) << DaemonLog();
+    EXPECT_EQ(log.find("crashed"), std::string::npos) << DaemonLog();
+    EXPECT_EQ(log.find("did not die"), std::string::npos) << DaemonLog();
+}
+
+}  // namespace

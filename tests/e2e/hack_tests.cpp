@@ -1,0 +1,338 @@
+// The XScreenSaver hack as the daemon, its settings' preview and a second X
+// screen meet it: the real xscreensaver daemon blanking a virtual screen with
+// it, a window of another client with it inside, and screen 1 of a display
+// with two.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib defines None, a name GoogleTest uses.
+#include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "frame_analysis.h"
+#include "scene_checks.h"
+#include "virtual_screen.h"
+#include "x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kHack = QUORANDEL_HACK;
+
+std::string HexId(Window window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// A window of another client, as the daemon's and the settings' preview are:
+// it selects button presses itself, so that a hack selecting them too would
+// get BadAccess.
+Window MakeHostWindow(Display* display, int screen, const WindowBox& box, bool fullScreenState) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), box.x, box.y, box.width, box.height, 0,
+        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XSelectInput(display, window, ButtonPressMask | KeyPressMask | PointerMotionMask);
+    if (fullScreenState) {
+        // What a desktop's saver window may say of itself; a hack must still
+        // take the window's own size, not the first screen's.
+        Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM,
+                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
+    }
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// The size of the one child the hack made in `host` once it is shown, or nothing.
+std::optional<WindowBox> ChildBox(Display* display, Window host) {
+    const Window child = OnlyChildOf(display, host);
+    XWindowAttributes attributes;
+    if (child == 0 || XGetWindowAttributes(display, child, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return std::nullopt;
+    }
+    return WindowBox{attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+// How many top-level windows are mapped on the screen of `root`.
+int ViewableTopLevels(Display* display, Window root) {
+    Window rootReturned = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int viewable = 0;
+    if (XQueryTree(display, root, &rootReturned, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                ++viewable;
+            }
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return viewable;
+}
+
+// Whether this client can take the keyboard and the pointer, as the daemon
+// does: it cannot while another client holds either.
+bool CanGrabKeyboardAndPointer(Display* display, Window root) {
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
+                                        CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return keyboard && pointer;
+}
+
+class HackTest : public testing::Test {
+protected:
+    void StartHack(const std::string& display, const std::vector<std::string>& args,
+                   const std::vector<std::string>& variables = {}) {
+        std::vector<std::string> argv = {kHack};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> environment = {"DISPLAY=" + display};
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        ASSERT_TRUE(hack_.Start(argv, EnvironmentWithoutDisplay(environment, {"XSCREENSAVER_WINDOW"}),
+                                logPrefix_ + "-hack"))
+            << "could not start " << kHack;
+    }
+
+    std::string HackLog() const { return "\nthe hack's stderr:\n" + hack_.Errors(); }
+
+    // SIGTERM, as the daemon sends it, ends the hack within a second with 0.
+    void ExpectSigtermEndsItCleanly() {
+        ASSERT_TRUE(hack_.Running()) << "the hack ended before SIGTERM" << HackLog();
+        hack_.Terminate();
+        const std::optional<ProcessEnd> end = hack_.WaitForEnd(1000ms);
+        ASSERT_TRUE(end.has_value()) << "still running a second after SIGTERM" << HackLog();
+        EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+        EXPECT_EQ(hack_.Errors().find("X Error"), std::string::npos) << HackLog();
+    }
+
+    std::string logPrefix_ = LogPrefix();
+    VirtualScreen screen_;
+    ChildProcess hack_;
+};
+
+// The settings' preview: a small window of another client, which the hack
+// fills, refills at its new size when resized, and leaves on SIGTERM.
+TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    WindowBox box = {100, 80, 400, 300};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); }))
+        << "no child window appeared in the host" << HackLog();
+    const WindowBox child = *ChildBox(x, host);
+    EXPECT_EQ(child.x, 0);
+    EXPECT_EQ(child.y, 0);
+    EXPECT_EQ(child.width, box.width);
+    EXPECT_EQ(child.height, box.height);
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
+                                           logPrefix_ + "-first.ppm");
+    // A hack maps no window of its own over the saver's and grabs nothing.
+    EXPECT_EQ(ViewableTopLevels(x, screen_.Root()), 1) << "only the host is mapped" << HackLog();
+    EXPECT_TRUE(CanGrabKeyboardAndPointer(x, screen_.Root())) << HackLog();
+
+    box = {60, 40, 720, 540};
+    XMoveResizeWindow(x, host, box.x, box.y, box.width, box.height);
+    XSync(x, False);
+    EXPECT_TRUE(PollUntil(10s, [&] {
+        const std::optional<WindowBox> now = ChildBox(x, host);
+        return now && now->width == box.width && now->height == box.height;
+    })) << "the child did not follow the host to its new size"
+        << HackLog();
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
+                                           logPrefix_ + "-resized.ppm");
+
+    ExpectSigtermEndsItCleanly();
+}
+
+// Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
+// there (even where the window says it is full screen), and on screen 1's
+// root without one, the hack draws at screen 1's size.
+struct ScreenOneCase {
+    const char* name;
+    bool saverWindow;  // a window named by $XSCREENSAVER_WINDOW, or the root
+};
+
+void PrintTo(const ScreenOneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackOnScreenOne : public HackTest, public testing::WithParamInterface<ScreenOneCase> {};
+
+TEST_P(HackOnScreenOne, FillsItAtItsSize) {
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
+        << screen_.Error();
+    Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(DefaultScreen(second), 1);
+    std::vector<std::string> variables;
+    Window host = 0;
+    if (GetParam().saverWindow) {
+        host = MakeHostWindow(second, 1, {0, 0, 640, 480}, true);
+        variables.push_back("XSCREENSAVER_WINDOW=" + HexId(host));
+    }
+    StartHack(screen_.Name() + ".1", {"--root"}, variables);
+
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshot(second); },
+                                           logPrefix_ + "-screen1.ppm");
+    if (host != 0) {
+        const std::optional<WindowBox> child = ChildBox(second, host);
+        ASSERT_TRUE(child.has_value()) << HackLog();
+        EXPECT_EQ(child->width, 640);
+        EXPECT_EQ(child->height, 480);
+    }
+
+    ExpectSigtermEndsItCleanly();
+    XCloseDisplay(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HackOnScreenOne,
+                         testing::Values(ScreenOneCase{"saver_window", true},
+                                         ScreenOneCase{"root_window", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window it draws in goes away (its owner destroyed it, as the preview
+// pane is when the settings close): the hack ends, with 0, rather than
+// drawing on into nothing.
+TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
+    ASSERT_TRUE(screen_.Start(800, 600, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+    std::this_thread::sleep_for(500ms);  // frames going into the child
+
+    XDestroyWindow(x, host);
+    XSync(x, False);
+    const std::optional<ProcessEnd> end = hack_.WaitForEnd(2s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 2 s after its window was destroyed"
+                                 << HackLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+}
+
+// The hack lets the screen blank while it runs: SDL by default keeps the X
+// server's screen saver off (and XScreenSaver's helpers answer such an
+// inhibition by un-blanking).
+TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
+    ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    int eventBase = 0;
+    int errorBase = 0;
+    ASSERT_TRUE(XScreenSaverQueryExtension(x, &eventBase, &errorBase));
+    const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+
+    // The server blanks after a second without input, unless someone keeps it from it.
+    XSetScreenSaver(x, 1, 0, DontPreferBlanking, AllowExposures);
+    XResetScreenSaver(x);
+    XSync(x, False);
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    EXPECT_TRUE(PollUntil(10s, [&] {
+        XScreenSaverQueryInfo(x, screen_.Root(), info);
+        return info->state == ScreenSaverOn;
+    })) << "the screen did not blank while the hack ran"
+        << HackLog();
+    XFree(info);
+
+    ExpectSigtermEndsItCleanly();
+}
+
+// Started by hand, with no window named: an ordinary window of its own, not
+// over the whole screen, which a close request ends with 0.
+TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    StartHack(screen_.Name(), {});
+    Window window = 0;
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        window = FindViewableWindow(x, "Quorandel").value_or(0);
+        return window != 0 || !hack_.Running();
+    }) && window != 0) << "no window titled Quorandel appeared" << HackLog();
+    const WindowBox box = BoxOf(x, window);
+    EXPECT_LT(box.width, screen_.Width());
+    EXPECT_LT(box.height, screen_.Height());
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, BoxOf(x, window)); },
+                                           logPrefix_ + "-own.ppm");
+
+    RequestClose(x, window);
+    const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after the close request" << HackLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+}
+
+// A start that cannot work is told on one line and fails, rather than hang.
+struct BadStart {
+    const char* name;
+    std::vector<std::string> args;
+    const char* saverWindow;  // or nullptr
+    bool withDisplay;
+};
+
+void PrintTo(const BadStart& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackBadStart : public HackTest, public testing::WithParamInterface<BadStart> {};
+
+TEST_P(HackBadStart, SaysWhyInOneLineAndFails) {
+    const BadStart& c = GetParam();
+    ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
+    std::vector<std::string> argv = {kHack};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> variables;
+    if (c.withDisplay) {
+        variables.push_back("DISPLAY=" + screen_.Name());
+    }
+    if (c.saverWindow != nullptr) {
+        variables.push_back(std::string("XSCREENSAVER_WINDOW=") + c.saverWindow);
+    }
+    ASSERT_TRUE(hack_.Start(argv, EnvironmentWithoutDisplay(variables, {"XSCREENSAVER_WINDOW"}),
+                            logPrefix_ + "-hack"));
+
+    const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after a start that cannot work";
+    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    const std::string errors = hack_.Errors();
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+    EXPECT_EQ(errors.rfind("quorandel: ", 0), 0u) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, HackBadStart,
+    testing::Values(
+        // An id that names no window on the server (its client part is free).
+        BadStart{"window_id_of_no_window", {"--window-id", "0x1fffff0"}, nullptr, true},
+        BadStart{"saver_window_of_no_window", {"--root"}, "0x1fffff0", true},
+        BadStart{"saver_window_not_a_number", {"--root"}, "none", true},
+        BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false},
+        BadStart{"root_without_display", {"--root"}, nullptr, false},
+        BadStart{"unknown_argument", {"--fps"}, nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,135 @@
+// quorandel.scr /s under Wine on a virtual X screen, as a user meets the
+// blanked screen: it covers the screen, hides the cursor, lets a pointer that
+// stays put be, and ends with 0 on a real move, a key and a click.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "frame_analysis.h"
+#include "scene_checks.h"
+#include "virtual_screen.h"
+#include "x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The size of the program's tests under Wine too: a Wine session keeps the
+// screen size it started with, and these tests share one prefix.
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+enum class UserAct { Move, Key, Click };
+
+struct EndCase {
+    const char* name;
+    UserAct act;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScrUnderWine : public testing::TestWithParam<EndCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Start(kWidth, kHeight, logPrefix_ + "-xvfb")) << screen_.Error();
+        const std::string scr = QUORANDEL_WIN32_SCR;
+        ASSERT_EQ(access(scr.c_str(), R_OK), 0)
+            << "the Windows saver is not at " << scr << ": build it first (make build-win32)";
+        // The pointer rests in the middle when the saver starts, as it does
+        // when a screen saver starts on an idle desktop.
+        MovePointerTo(X(), kWidth / 2, kHeight / 2);
+        ASSERT_TRUE(saver_.Start({QUORANDEL_WINE, scr, "/s"},
+                                 EnvironmentWithoutDisplay(
+                                     {"DISPLAY=" + screen_.Name(),
+                                      "WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX, "WINEDEBUG=-all",
+                                      "WINEDLLOVERRIDES=mscoree,mshtml="}),
+                                 logPrefix_ + "-saver"));
+        const bool shown = PollUntil(60s, [this] {
+            window_ = FindViewableWindow(X(), "Quorandel").value_or(0);
+            return window_ != 0 || !saver_.Running();
+        });
+        ASSERT_TRUE(shown && window_ != 0) << "no window titled Quorandel appeared" << SaverLog();
+        ASSERT_TRUE(PollUntil(30s, [this] {
+            for (const Rgb& colour : kBodyColours) {
+                if (FindDisc(TakeScreenshot(X()), colour).count > 0) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "no disc was drawn"
+            << SaverLog();
+    }
+
+    // The Wine session of this test ends with it, before the next test's
+    // starts on another screen.
+    void TearDown() override {
+        saver_.Kill();
+        ChildProcess wineserver;
+        if (wineserver.Start({QUORANDEL_WINESERVER, "-w"},
+                             EnvironmentWithoutDisplay({"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX}),
+                             logPrefix_ + "-wineserver")) {
+            wineserver.WaitForEnd(30s);
+        }
+    }
+
+    Display* X() const { return screen_.Connection(); }
+    std::string SaverLog() const { return "\nthe saver's stderr:\n" + saver_.Errors(); }
+
+    std::string logPrefix_ = LogPrefix();
+    VirtualScreen screen_;
+    ChildProcess saver_;
+    Window window_ = 0;
+};
+
+TEST_P(ScrUnderWine, CoversTheScreenHidesTheCursorAndEndsWithZeroOnTheUsersAct) {
+    const WindowBox box = BoxOf(X(), window_);
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, kWidth);
+    EXPECT_EQ(box.height, kHeight);
+
+    // The pointer stays within a pixel of where it was: the cursor over the
+    // saver is blank, and the saver goes on.
+    int step = 0;
+    EXPECT_TRUE(PollUntil(30s, [&] {
+        ++step;
+        return CursorHiddenAt(X(), window_, kWidth / 2 + step % 2, kHeight / 2);
+    })) << "the cursor over the saver is not blank"
+        << SaverLog();
+    EXPECT_FALSE(saver_.WaitForEnd(1s).has_value())
+        << "the saver ended though the pointer stayed where it was" << SaverLog();
+
+    GiveFocus(X(), window_);
+    switch (GetParam().act) {
+        case UserAct::Move:
+            MovePointerTo(X(), kWidth / 2 + 60, kHeight / 2 + 40);
+            break;
+        case UserAct::Key:
+            PressKey(X(), XK_a);
+            break;
+        case UserAct::Click:
+            ClickLeftButton(X());
+            break;
+    }
+    const std::optional<ProcessEnd> end = saver_.WaitForEnd(5s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 5 s after the user's act" << SaverLog();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << SaverLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, ScrUnderWine,
+                         testing::Values(EndCase{"pointer_moved", UserAct::Move},
+                                         EndCase{"key_pressed", UserAct::Key},
+                                         EndCase{"button_clicked", UserAct::Click}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
