@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -76,6 +77,16 @@ bool EnsureVideo() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || OpenDisplay();
 }
 
+// The program never destroys its window: the focus is handed back as the
+// process ends, while the display is still open.
+void HandBackFocusAtExit() {
+    for (HWND__& window : g_windows) {
+        if (window.alive) {
+            HandBackFocus(&window);
+        }
+    }
+}
+
 }  // namespace
 
 HWND WindowFromHandle(HWND hwnd) {
@@ -110,56 +121,6 @@ HDC WindowDcFromHandle(HDC hdc) {
         }
     }
     return nullptr;
-}
-
-Surface* WindowSurface(HWND window) {
-    if (window->surface.pixels != nullptr) {
-        return &window->surface;
-    }
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown == nullptr) {
-        return nullptr;
-    }
-    const bool xrgb = shown->format->format == SDL_PIXELFORMAT_RGB888 ||
-                      shown->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (xrgb) {
-        AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
-                     shown->h, shown->pitch / 4, false);
-    } else {
-        // A screen of another format gets our pixels converted as they are shown.
-        window->converted.assign(static_cast<std::size_t>(shown->w) * shown->h, 0u);
-        AttachPixels(window->surface, window->converted.data(), shown->w, shown->h, shown->w,
-                     false);
-    }
-    // One rectangle per run of tiles at the most: no present ever allocates.
-    window->presentRects.resize(
-        static_cast<std::size_t>(window->surface.tilesAcross) * window->surface.tilesDown);
-    window->needsFull = true;
-    window->lastSource = nullptr;
-    return &window->surface;
-}
-
-void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
-    if (!window->alive || count == 0) {
-        return;
-    }
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown == nullptr) {
-        return;
-    }
-    if (!window->converted.empty()) {
-        for (int i = 0; i < count; ++i) {
-            const SDL_Rect& r = rects[i];
-            const std::uint32_t* from = window->converted.data() +
-                                        static_cast<std::size_t>(r.y) * window->surface.pitch + r.x;
-            auto* to = static_cast<std::uint8_t*>(shown->pixels) +
-                       static_cast<std::ptrdiff_t>(r.y) * shown->pitch +
-                       static_cast<std::ptrdiff_t>(r.x) * shown->format->BytesPerPixel;
-            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, window->surface.pitch * 4,
-                              shown->format->format, to, shown->pitch);
-        }
-    }
-    SDL_UpdateWindowSurfaceRects(window->sdl, rects, count);
 }
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
@@ -213,15 +174,23 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     if (sdl == nullptr) {
         return nullptr;
     }
+    // A window that nothing can put pixels on would stay black: it is not made.
+    window->sdl = sdl;
+    if (WindowSurface(window) == nullptr) {
+        DetachWindowPixels(window);
+        SDL_DestroyWindow(sdl);
+        window->sdl = nullptr;
+        return nullptr;
+    }
     SetX11Class(sdl, Utf8FromWide(className));
 
     window->alive = true;
     window->proc = windowClass->proc;
-    window->sdl = sdl;
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
     ++WhiteBrush()->selections;
-    window->needsFull = true;
-    window->lastSource = nullptr;
+    RememberFocus(window);
+    static const bool focusHandedBackAtExit = std::atexit(HandBackFocusAtExit) == 0;
+    (void)focusHandedBackAtExit;
     if ((style & WS_VISIBLE) != 0) {
         ShowWindow(window, SW_SHOW);
     }
@@ -252,8 +221,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     window->proc(window, WM_DESTROY, 0, 0);
     window->alive = false;
-    window->surface = Surface{};
-    window->converted = {};
+    HandBackFocus(window);
+    DetachWindowPixels(window);
     ReleaseSelections(&window->dc);
     DropMessagesFor(window);
     SDL_DestroyWindow(window->sdl);
