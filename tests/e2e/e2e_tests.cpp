@@ -28,6 +28,7 @@ constexpr int kScreenHeight = 1080;
 struct ProgramKind {
     const char* name;
     bool underWine;
+    int depth;  // of the X screen it runs on
 };
 
 void PrintTo(const ProgramKind& kind, std::ostream* out) {
@@ -74,7 +75,8 @@ class EndToEndTest : public testing::TestWithParam<ProgramKind> {
 protected:
     void SetUp() override {
         logPrefix_ = LogPrefix();
-        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+        ASSERT_TRUE(
+            screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb", GetParam().depth))
             << screen_.Error();
         StartProgram();
         if (HasFatalFailure()) {
@@ -241,9 +243,15 @@ TEST_P(EndToEndTest, CloseRequestEndsItWithExitCodeZero) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << ProgramLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest, testing::Values(ProgramKind{"native", false}),
+// The native program on the X screens users have: 24 bits (also what
+// 32-bit screens show), 16 bits, and 30 (10-bit monitors), whose channels the
+// screenshots take the top 8 bits of.
+INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest,
+                         testing::Values(ProgramKind{"native", false, 24},
+                                         ProgramKind{"native_16bit", false, 16},
+                                         ProgramKind{"native_30bit", false, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true}),
+INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Started where there is no display at all, the program says so on one line

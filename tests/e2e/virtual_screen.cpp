@@ -37,14 +37,15 @@ VirtualScreen::~VirtualScreen() {
     server_.Kill();
 }
 
-bool VirtualScreen::Start(int width, int height, const std::string& logPrefix) {
+bool VirtualScreen::Start(int width, int height, const std::string& logPrefix, int depth) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe for Xvfb's display number";
         return false;
     }
     const std::string screen = "0";
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x" +
+                                 std::to_string(depth);
     const bool started = server_.Start(
         {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry, "-nolisten", "tcp"},
         EnvironmentWithoutDisplay({}), logPrefix, fds[1]);

@@ -15,9 +15,10 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     ~VirtualScreen();
 
-    // Starts the server with one screen of this size and connects to it; on
-    // failure, Error() says why.
-    bool Start(int width, int height, const std::string& logPrefix);
+    // Starts the server with one screen of this size and depth (bits per
+    // pixel of its default visual) and connects to it; on failure, Error()
+    // says why.
+    bool Start(int width, int height, const std::string& logPrefix, int depth = 24);
     const std::string& Error() const { return error_; }
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY
