@@ -295,4 +295,110 @@ INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
                                          NoDisplayCase{"no_session", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A screen that the program's pixels cannot be put on (8 bits of palette:
+// SDL has no window surface for it) makes no window that would stay black:
+// the program says so in one line and fails.
+struct UnshowableScreen {
+    const char* name;
+    int depth;
+};
+
+void PrintTo(const UnshowableScreen& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnAnUnshowableScreen : public testing::TestWithParam<UnshowableScreen> {};
+
+TEST_P(OnAnUnshowableScreen, SaysItCouldNotOpenItsWindowAndFails) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb", GetParam().depth)) << screen.Error();
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
+                              prefix + "-program"));
+
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start";
+    EXPECT_TRUE(end->exited && end->code == 1) << Describe(*end);
+    EXPECT_EQ(program.Errors(), "Quorandel: Quorandel could not open its window.\n");
+    EXPECT_FALSE(FindViewableWindow(screen.Connection(), "Quorandel").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen,
+                         testing::Values(UnshowableScreen{"palette_8bit", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two copies on an X server without a window manager, where nobody but the
+// programs moves the keyboard focus: each takes it as it shows its window and
+// hands it back as it ends, so the first copy, and then whatever had the
+// focus before both, gets the keys again.
+class WithoutAWindowManager : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        logPrefix_ = LogPrefix();
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+            << screen_.Error();
+    }
+
+    // Starts a copy and waits until its window is shown and has the focus.
+    void StartCopy(ChildProcess& program, const std::string& name, Window& window,
+                   Window other) {
+        ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                                  EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}),
+                                  logPrefix_ + "-" + name));
+        ASSERT_TRUE(PollUntil(30s, [&] {
+            window = FindViewableWindow(X(), "Quorandel", other).value_or(0);
+            return window != 0 && FocusOf(X()) == window;
+        })) << "the " << name << " copy's window did not appear and take the focus\n"
+            << program.Errors();
+    }
+
+    // Presses Escape until the program ends (a key pressed before it has
+    // taken in the focus would go nowhere), for at most 10 s.
+    static std::optional<ProcessEnd> EndWithEscape(Display* display, ChildProcess& program) {
+        std::optional<ProcessEnd> end;
+        PollUntil(10s, [&] {
+            PressEscape(display);
+            return (end = program.WaitForEnd(200ms)).has_value();
+        });
+        return end;
+    }
+
+    Display* X() const { return screen_.Connection(); }
+
+    std::string logPrefix_;
+    VirtualScreen screen_;
+};
+
+TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
+    const Window focusAtStart = FocusOf(X());
+    ChildProcess first;
+    ChildProcess second;
+    Window firstWindow = 0;
+    Window secondWindow = 0;
+    StartCopy(first, "first", firstWindow, None);
+    if (HasFatalFailure()) {
+        return;
+    }
+    StartCopy(second, "second", secondWindow, firstWindow);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const std::optional<ProcessEnd> secondEnd = EndWithEscape(X(), second);
+    ASSERT_TRUE(secondEnd.has_value()) << "Escape did not end the second copy";
+    EXPECT_TRUE(secondEnd->exited && secondEnd->code == 0) << Describe(*secondEnd);
+    EXPECT_EQ(FocusOf(X()), firstWindow) << "the focus did not go back to the first copy";
+
+    const std::optional<ProcessEnd> firstEnd = EndWithEscape(X(), first);
+    ASSERT_TRUE(firstEnd.has_value()) << "Escape did not end the first copy";
+    EXPECT_TRUE(firstEnd->exited && firstEnd->code == 0) << Describe(*firstEnd);
+    EXPECT_EQ(FocusOf(X()), focusAtStart) << "the focus is not where it was before both";
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
