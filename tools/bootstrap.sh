@@ -12,6 +12,7 @@ packages=(
   wine wine32:i386
   xvfb xauth libx11-dev libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
+  weston
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -69,6 +70,63 @@ bool ShowsAnyDisc(const Screenshot& shot) {
         }
     }
     return false;
+}
+
+// Looks at the screen until it has seen a fading trail of every disc and a
+// few frames with all three discs whole and centred on the screen's middle.
+void ExpectDiscsWithFadingTrailsFramedOnTheCentre(Display* display, const std::string& logPrefix) {
+    // A trail shows many dimmed pixels, at many brightnesses: it fades.
+    constexpr int kTrailPixels = 30;
+    constexpr int kTrailLevels = 4;
+    // The mean of the three discs' centres is the screen's centre, give or
+    // take the truncation of each disc's position to whole pixels.
+    constexpr double kCentreSlack = 2.0;
+    constexpr int kCentredFramesWanted = 3;
+
+    bool trailSeen[3] = {false, false, false};
+    int framesWithAllDiscs = 0;
+    int centredFrames = 0;
+    double worstOffset = 0.0;
+    Screenshot shot;
+    const double middleX = DisplayWidth(display, DefaultScreen(display)) / 2.0;
+    const double middleY = DisplayHeight(display, DefaultScreen(display)) / 2.0;
+    PollUntil(60s, [&] {
+        shot = TakeScreenshot(display);
+        bool allWhole = true;
+        double sumX = 0.0;
+        double sumY = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            const TrailSighting trail = FindTrail(shot, kBodyColours[i]);
+            trailSeen[i] =
+                trailSeen[i] || (trail.pixels >= kTrailPixels && trail.levels >= kTrailLevels);
+            const DiscSighting disc = FindDisc(shot, kBodyColours[i]);
+            allWhole = allWhole && disc.Whole(shot);
+            sumX += disc.CenterX();
+            sumY += disc.CenterY();
+        }
+        if (allWhole) {
+            ++framesWithAllDiscs;
+            const double offset = std::hypot(sumX / 3.0 - middleX, sumY / 3.0 - middleY);
+            worstOffset = std::max(worstOffset, offset);
+            centredFrames += offset <= kCentreSlack ? 1 : 0;
+        }
+        return trailSeen[0] && trailSeen[1] && trailSeen[2] &&
+               centredFrames >= kCentredFramesWanted;
+    });
+
+    const std::string failureShot = logPrefix + "-last.ppm";
+    if (!(trailSeen[0] && trailSeen[1] && trailSeen[2] && centredFrames >= kCentredFramesWanted)) {
+        WritePpm(shot, failureShot);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(trailSeen[i]) << "no fading trail of colour (" << kBodyColours[i].r << ", "
+                                  << kBodyColours[i].g << ", " << kBodyColours[i].b
+                                  << "); last screenshot: " << failureShot;
+    }
+    EXPECT_GE(centredFrames, kCentredFramesWanted)
+        << framesWithAllDiscs << " frames showed all three discs whole; the farthest their mean "
+        << "centre was from the screen's centre: " << worstOffset
+        << " pixels; last screenshot: " << failureShot;
 }
 
 class EndToEndTest : public testing::TestWithParam<ProgramKind> {
@@ -163,58 +221,7 @@ TEST_P(EndToEndTest, CoversTheWholeScreenWithTheCursorHidden) {
 }
 
 TEST_P(EndToEndTest, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
-    // A trail shows many dimmed pixels, at many brightnesses: it fades.
-    constexpr int kTrailPixels = 30;
-    constexpr int kTrailLevels = 4;
-    // The mean of the three discs' centres is the screen's centre, give or
-    // take the truncation of each disc's position to whole pixels.
-    constexpr double kCentreSlack = 2.0;
-    constexpr int kCentredFramesWanted = 3;
-
-    bool trailSeen[3] = {false, false, false};
-    int framesWithAllDiscs = 0;
-    int centredFrames = 0;
-    double worstOffset = 0.0;
-    Screenshot shot;
-    const double middleX = screen_.Width() / 2.0;
-    const double middleY = screen_.Height() / 2.0;
-    PollUntil(60s, [&] {
-        shot = TakeScreenshot(X());
-        bool allWhole = true;
-        double sumX = 0.0;
-        double sumY = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            const TrailSighting trail = FindTrail(shot, kBodyColours[i]);
-            trailSeen[i] =
-                trailSeen[i] || (trail.pixels >= kTrailPixels && trail.levels >= kTrailLevels);
-            const DiscSighting disc = FindDisc(shot, kBodyColours[i]);
-            allWhole = allWhole && disc.Whole(shot);
-            sumX += disc.CenterX();
-            sumY += disc.CenterY();
-        }
-        if (allWhole) {
-            ++framesWithAllDiscs;
-            const double offset = std::hypot(sumX / 3.0 - middleX, sumY / 3.0 - middleY);
-            worstOffset = std::max(worstOffset, offset);
-            centredFrames += offset <= kCentreSlack ? 1 : 0;
-        }
-        return trailSeen[0] && trailSeen[1] && trailSeen[2] &&
-               centredFrames >= kCentredFramesWanted;
-    });
-
-    const std::string failureShot = logPrefix_ + "-last.ppm";
-    if (!(trailSeen[0] && trailSeen[1] && trailSeen[2] && centredFrames >= kCentredFramesWanted)) {
-        WritePpm(shot, failureShot);
-    }
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(trailSeen[i]) << "no fading trail of colour (" << kBodyColours[i].r << ", "
-                                  << kBodyColours[i].g << ", " << kBodyColours[i].b
-                                  << "); last screenshot: " << failureShot;
-    }
-    EXPECT_GE(centredFrames, kCentredFramesWanted)
-        << framesWithAllDiscs << " frames showed all three discs whole; the farthest their mean "
-        << "centre was from the screen's centre: " << worstOffset
-        << " pixels; last screenshot: " << failureShot;
+    ExpectDiscsWithFadingTrailsFramedOnTheCentre(X(), logPrefix_);
 }
 
 TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {
@@ -399,6 +406,84 @@ TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Where only Wayland is there: weston, drawing on a virtual X screen (its
+// X11 back end gives it a seat with the X server's keyboard and pointer), a
+// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X.
+class OnWayland : public testing::TestWithParam<const char*> {
+protected:
+    static constexpr const char* kSocket = "quorandel-e2e";
+
+    void SetUp() override {
+        logPrefix_ = LogPrefix();
+        char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+        runtimeDir_ = runtimeDir;
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+            << screen_.Error();
+        ASSERT_TRUE(compositor_.Start(
+            {WESTON_PROGRAM, "--backend=x11-backend.so", std::string("--socket=") + kSocket,
+             "--width=" + std::to_string(kScreenWidth),
+             "--height=" + std::to_string(kScreenHeight), "--idle-time=0", "--no-config"},
+            EnvironmentWithoutDisplay(
+                {"DISPLAY=" + screen_.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_}),
+            logPrefix_ + "-weston"));
+        const std::string socket = runtimeDir_ + "/" + kSocket;
+        ASSERT_TRUE(PollUntil(30s, [&] {
+            return access(socket.c_str(), F_OK) == 0 || !compositor_.Running() ||
+                   compositor_.WaitForEnd(0ms).has_value();
+        }) && compositor_.Running())
+            << "weston did not start:\n" << compositor_.Errors();
+
+        ASSERT_TRUE(program_.Start({QUORANDEL_NATIVE_PROGRAM},
+                                   EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") +
+                                                                  kSocket,
+                                                              "XDG_RUNTIME_DIR=" + runtimeDir_}),
+                                   logPrefix_ + "-program"));
+        const bool drawn = PollUntil(60s, [this] {
+            return ShowsAnyDisc(TakeScreenshot(X())) || program_.WaitForEnd(0ms).has_value();
+        });
+        const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
+        ASSERT_FALSE(end.has_value()) << "the program ended before the test (" << Describe(*end)
+                                      << ")\nthe program's stderr:\n" << program_.Errors();
+        ASSERT_TRUE(drawn) << "no disc was drawn\nthe program's stderr:\n" << program_.Errors();
+    }
+
+    void TearDown() override {
+        program_.Kill();
+        compositor_.Kill();
+        std::filesystem::remove_all(runtimeDir_);
+    }
+
+    Display* X() const { return screen_.Connection(); }
+
+    std::string logPrefix_;
+    std::string runtimeDir_;
+    VirtualScreen screen_;
+    ChildProcess compositor_;
+    ChildProcess program_;
+};
+
+TEST_P(OnWayland, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
+    ExpectDiscsWithFadingTrailsFramedOnTheCentre(X(), logPrefix_);
+}
+
+TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
+    // The compositor's keyboard is the X server's: the key goes to the
+    // compositor's window under the pointer, and from there to the program's.
+    std::optional<ProcessEnd> end;
+    PollUntil(10s, [&] {
+        PressEscape(X());
+        return (end = program_.WaitForEnd(200ms)).has_value();
+    });
+
+    ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_.Errors();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_.Errors();
+    EXPECT_EQ(program_.Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
