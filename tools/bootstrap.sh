@@ -7,7 +7,7 @@ set -euo pipefail
 # Wine, which needs the i386 architecture for its 32-bit half.
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libgtest-dev googletest libbenchmark-dev
+  libsdl2-dev libgtest-dev googletest libbenchmark-dev libwayland-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   xvfb xauth libx11-dev libxtst-dev libxfixes-dev libxdamage-dev

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/layer.h"
+#include "platform/wayland_seat.h"
 
 namespace {
 
@@ -59,9 +60,14 @@ bool OpenDisplay() {
         SetFramebufferHint();
         return true;
     }
+    bool seatless = false;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (Skipped(driver)) {
+            continue;
+        }
+        if (std::strcmp(driver, "wayland") == 0 && !WaylandOffersASeat()) {
+            seatless = true;
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
@@ -70,6 +76,7 @@ bool OpenDisplay() {
             return true;
         }
     }
-    SDL_SetError("no display could be opened");
+    SDL_SetError(seatless ? "the Wayland display has no seat, no keyboard or pointer"
+                          : "no display could be opened");
     return false;
 }
