@@ -408,6 +408,30 @@ TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Starts weston with `backend` (its options), listening on `socket` in
+// `runtimeDir`, and waits until it does.
+::testing::AssertionResult StartWeston(ChildProcess& weston,
+                                       const std::vector<std::string>& backend,
+                                       const std::string& runtimeDir, const std::string& socket,
+                                       std::vector<std::string> variables,
+                                       const std::string& logPrefix) {
+    std::vector<std::string> argv = {WESTON_PROGRAM, "--socket=" + socket, "--idle-time=0",
+                                     "--no-config"};
+    argv.insert(argv.end(), backend.begin(), backend.end());
+    variables.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+    if (!weston.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix)) {
+        return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
+    }
+    const std::string path = runtimeDir + "/" + socket;
+    PollUntil(30s, [&] {
+        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
+    });
+    if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
+        return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Where only Wayland is there: weston, drawing on a virtual X screen (its
 // X11 back end gives it a seat with the X server's keyboard and pointer), a
 // WAYLAND_DISPLAY and no DISPLAY. The program works there as on X.
@@ -422,19 +446,12 @@ protected:
         runtimeDir_ = runtimeDir;
         ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
             << screen_.Error();
-        ASSERT_TRUE(compositor_.Start(
-            {WESTON_PROGRAM, "--backend=x11-backend.so", std::string("--socket=") + kSocket,
-             "--width=" + std::to_string(kScreenWidth),
-             "--height=" + std::to_string(kScreenHeight), "--idle-time=0", "--no-config"},
-            EnvironmentWithoutDisplay(
-                {"DISPLAY=" + screen_.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_}),
-            logPrefix_ + "-weston"));
-        const std::string socket = runtimeDir_ + "/" + kSocket;
-        ASSERT_TRUE(PollUntil(30s, [&] {
-            return access(socket.c_str(), F_OK) == 0 || !compositor_.Running() ||
-                   compositor_.WaitForEnd(0ms).has_value();
-        }) && compositor_.Running())
-            << "weston did not start:\n" << compositor_.Errors();
+        ASSERT_TRUE(StartWeston(compositor_,
+                                {"--backend=x11-backend.so",
+                                 "--width=" + std::to_string(kScreenWidth),
+                                 "--height=" + std::to_string(kScreenHeight)},
+                                runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
+                                logPrefix_ + "-weston"));
 
         ASSERT_TRUE(program_.Start({QUORANDEL_NATIVE_PROGRAM},
                                    EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") +
@@ -484,6 +501,39 @@ TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A compositor without a seat (weston's headless back end has none): no key
+// could reach the program, and SDL's Wayland driver would crash in its
+// start-up. The program says in one line that it cannot open the display.
+class OnWaylandWithoutASeat : public testing::TestWithParam<const char*> {};
+
+TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
+    const std::string prefix = LogPrefix();
+    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    ChildProcess compositor;
+    ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
+                            "quorandel-e2e", {}, prefix + "-weston"));
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=quorandel-e2e",
+                                                         std::string("XDG_RUNTIME_DIR=") +
+                                                             runtimeDir}),
+                              prefix + "-program"));
+
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    compositor.Kill();
+    std::filesystem::remove_all(runtimeDir);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start";
+    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    const std::string errors = program.Errors();
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+    EXPECT_NE(errors.find("seat"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnWaylandWithoutASeat, testing::Values("weston_headless"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
