@@ -362,15 +362,16 @@ protected:
             << program.Errors();
     }
 
-    // Presses Escape until the program ends (a key pressed before it has
-    // taken in the focus would go nowhere), for at most 10 s.
-    static std::optional<ProcessEnd> EndWithEscape(Display* display, ChildProcess& program) {
-        std::optional<ProcessEnd> end;
-        PollUntil(10s, [&] {
-            PressEscape(display);
-            return (end = program.WaitForEnd(200ms)).has_value();
-        });
-        return end;
+    // Presses Escape once, when the program has run a pass of its loop since
+    // it had the focus (the screen changed), and waits for it to end. One
+    // press only: a second one could reach the copy that gets the focus back.
+    std::optional<ProcessEnd> EndWithEscape(ChildProcess& program) {
+        const Screenshot before = TakeScreenshot(X());
+        if (!PollUntil(30s, [&] { return TakeScreenshot(X()).pixels != before.pixels; })) {
+            return std::nullopt;
+        }
+        PressEscape(X());
+        return program.WaitForEnd(10s);
     }
 
     Display* X() const { return screen_.Connection(); }
@@ -394,12 +395,12 @@ TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
         return;
     }
 
-    const std::optional<ProcessEnd> secondEnd = EndWithEscape(X(), second);
+    const std::optional<ProcessEnd> secondEnd = EndWithEscape(second);
     ASSERT_TRUE(secondEnd.has_value()) << "Escape did not end the second copy";
     EXPECT_TRUE(secondEnd->exited && secondEnd->code == 0) << Describe(*secondEnd);
     EXPECT_EQ(FocusOf(X()), firstWindow) << "the focus did not go back to the first copy";
 
-    const std::optional<ProcessEnd> firstEnd = EndWithEscape(X(), first);
+    const std::optional<ProcessEnd> firstEnd = EndWithEscape(first);
     ASSERT_TRUE(firstEnd.has_value()) << "Escape did not end the first copy";
     EXPECT_TRUE(firstEnd->exited && firstEnd->code == 0) << Describe(*firstEnd);
     EXPECT_EQ(FocusOf(X()), focusAtStart) << "the focus is not where it was before both";
