@@ -5,7 +5,7 @@
 #
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--warmup S]
 #                       [--builds "native win32"] [--sizes "1920x1080 3840x2160"]
-#                       [--native-build DIR] [--win32-build DIR]
+#                       [--native-build DIR] [--win32-build DIR] [--depth D]
 #
 # For every build and screen size it starts a fresh Xvfb of that size, runs
 # the program full-screen on it, lets it warm up, then counts the frames it
@@ -34,6 +34,7 @@ seconds=5
 warmup=2
 builds="native win32"
 sizes="1920x1080 3840x2160"
+depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
@@ -43,6 +44,7 @@ while [ $# -gt 0 ]; do
         --sizes) sizes=$2; shift 2 ;;
         --native-build) native_build=$(cd "$2" && pwd); shift 2 ;;
         --win32-build) win32_build=$(cd "$2" && pwd); shift 2 ;;
+        --depth) depth=$2; shift 2 ;;
         *) echo "frame_cost: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -86,10 +88,11 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-# Starts an X server with one screen of $1 (WxH) and sets DISPLAY to it.
+# Starts an X server with one screen of $1 (WxH) at the depth asked for and
+# sets DISPLAY to it.
 start_xvfb() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1}x${depth}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         if [ -s "$work/display" ]; then
