@@ -30,6 +30,7 @@ struct ProgramKind {
     const char* name;
     bool underWine;
     int depth;  // of the X screen it runs on
+    bool sharedMemory = true;  // whether that screen offers MIT-SHM
 };
 
 void PrintTo(const ProgramKind& kind, std::ostream* out) {
@@ -134,7 +135,8 @@ protected:
     void SetUp() override {
         logPrefix_ = LogPrefix();
         ASSERT_TRUE(
-            screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb", GetParam().depth))
+            screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb", GetParam().depth,
+                          GetParam().sharedMemory))
             << screen_.Error();
         StartProgram();
         if (HasFatalFailure()) {
@@ -252,11 +254,13 @@ TEST_P(EndToEndTest, CloseRequestEndsItWithExitCodeZero) {
 
 // The native program on the X screens users have: 24 bits (also what
 // 32-bit screens show), 16 bits, and 30 (10-bit monitors), whose channels the
-// screenshots take the top 8 bits of.
+// screenshots take the top 8 bits of; and 30 bits on a display without
+// shared memory, where our image of the window travels in the requests.
 INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest,
                          testing::Values(ProgramKind{"native", false, 24},
                                          ProgramKind{"native_16bit", false, 16},
-                                         ProgramKind{"native_30bit", false, 30}),
+                                         ProgramKind{"native_30bit", false, 30},
+                                         ProgramKind{"native_30bit_unshared", false, 30, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true, 24}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -37,7 +37,8 @@ VirtualScreen::~VirtualScreen() {
     server_.Kill();
 }
 
-bool VirtualScreen::Start(int width, int height, const std::string& logPrefix, int depth) {
+bool VirtualScreen::Start(int width, int height, const std::string& logPrefix, int depth,
+                          bool sharedMemory) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe for Xvfb's display number";
@@ -46,9 +47,12 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix, i
     const std::string screen = "0";
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x" +
                                  std::to_string(depth);
-    const bool started = server_.Start(
-        {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry, "-nolisten", "tcp"},
-        EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
+    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
+                                     geometry, "-nolisten", "tcp"};
+    if (!sharedMemory) {
+        argv.insert(argv.end(), {"-extension", "MIT-SHM"});
+    }
+    const bool started = server_.Start(argv, EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
     close(fds[1]);
     if (!started) {
         close(fds[0]);

@@ -17,8 +17,10 @@ public:
 
     // Starts the server with one screen of this size and depth (bits per
     // pixel of its default visual) and connects to it; on failure, Error()
-    // says why.
-    bool Start(int width, int height, const std::string& logPrefix, int depth = 24);
+    // says why. Without shared memory, the server offers no MIT-SHM, as a
+    // display reached over the network does not.
+    bool Start(int width, int height, const std::string& logPrefix, int depth = 24,
+               bool sharedMemory = true);
     const std::string& Error() const { return error_; }
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY
