@@ -410,6 +410,29 @@ TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
     EXPECT_EQ(FocusOf(X()), focusAtStart) << "the focus is not where it was before both";
 }
 
+TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
+    ChildProcess first;
+    ChildProcess second;
+    Window firstWindow = 0;
+    Window secondWindow = 0;
+    StartCopy(first, "first", firstWindow, None);
+    if (HasFatalFailure()) {
+        return;
+    }
+    StartCopy(second, "second", secondWindow, firstWindow);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The window the second copy took the focus from goes with its program.
+    first.Kill();
+
+    const std::optional<ProcessEnd> end = EndWithEscape(second);
+
+    ASSERT_TRUE(end.has_value()) << "Escape did not end the second copy";
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second.Errors();
+    EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
+}
+
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
 
