@@ -308,22 +308,13 @@ INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
 
 // A screen that the program's pixels cannot be put on (8 bits of palette:
 // SDL has no window surface for it) makes no window that would stay black:
-// the program says so in one line and fails.
-struct UnshowableScreen {
-    const char* name;
-    int depth;
-};
-
-void PrintTo(const UnshowableScreen& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class OnAnUnshowableScreen : public testing::TestWithParam<UnshowableScreen> {};
+// the program says so in one line and fails. The parameter: the depth.
+class OnAnUnshowableScreen : public testing::TestWithParam<int> {};
 
 TEST_P(OnAnUnshowableScreen, SaysItCouldNotOpenItsWindowAndFails) {
     const std::string prefix = LogPrefix();
     VirtualScreen screen;
-    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb", GetParam().depth)) << screen.Error();
+    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb", GetParam())) << screen.Error();
     ChildProcess program;
     ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
                               EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
@@ -337,9 +328,10 @@ TEST_P(OnAnUnshowableScreen, SaysItCouldNotOpenItsWindowAndFails) {
     EXPECT_FALSE(FindViewableWindow(screen.Connection(), "Quorandel").has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen,
-                         testing::Values(UnshowableScreen{"palette_8bit", 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen, testing::Values(8),
+                         [](const auto& info) {
+                             return "palette_" + std::to_string(info.param) + "bit";
+                         });
 
 // Two copies on an X server without a window manager, where nobody but the
 // programs moves the keyboard focus: each takes it as it shows its window and
@@ -347,10 +339,17 @@ INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen,
 // focus before both, gets the keys again.
 class WithoutAWindowManager : public testing::TestWithParam<const char*> {
 protected:
+    // Starts the first copy, then the second, each shown with the focus.
     void SetUp() override {
         logPrefix_ = LogPrefix();
         ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
             << screen_.Error();
+        focusAtStart_ = FocusOf(X());
+        StartCopy(first_, "first", firstWindow_, None);
+        if (HasFatalFailure()) {
+            return;
+        }
+        StartCopy(second_, "second", secondWindow_, firstWindow_);
     }
 
     // Starts a copy and waits until its window is shown and has the focus.
@@ -382,54 +381,33 @@ protected:
 
     std::string logPrefix_;
     VirtualScreen screen_;
+    Window focusAtStart_ = None;
+    ChildProcess first_;
+    ChildProcess second_;
+    Window firstWindow_ = None;
+    Window secondWindow_ = None;
 };
 
 TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
-    const Window focusAtStart = FocusOf(X());
-    ChildProcess first;
-    ChildProcess second;
-    Window firstWindow = 0;
-    Window secondWindow = 0;
-    StartCopy(first, "first", firstWindow, None);
-    if (HasFatalFailure()) {
-        return;
-    }
-    StartCopy(second, "second", secondWindow, firstWindow);
-    if (HasFatalFailure()) {
-        return;
-    }
-
-    const std::optional<ProcessEnd> secondEnd = EndWithEscape(second);
+    const std::optional<ProcessEnd> secondEnd = EndWithEscape(second_);
     ASSERT_TRUE(secondEnd.has_value()) << "Escape did not end the second copy";
     EXPECT_TRUE(secondEnd->exited && secondEnd->code == 0) << Describe(*secondEnd);
-    EXPECT_EQ(FocusOf(X()), firstWindow) << "the focus did not go back to the first copy";
+    EXPECT_EQ(FocusOf(X()), firstWindow_) << "the focus did not go back to the first copy";
 
-    const std::optional<ProcessEnd> firstEnd = EndWithEscape(first);
+    const std::optional<ProcessEnd> firstEnd = EndWithEscape(first_);
     ASSERT_TRUE(firstEnd.has_value()) << "Escape did not end the first copy";
     EXPECT_TRUE(firstEnd->exited && firstEnd->code == 0) << Describe(*firstEnd);
-    EXPECT_EQ(FocusOf(X()), focusAtStart) << "the focus is not where it was before both";
+    EXPECT_EQ(FocusOf(X()), focusAtStart_) << "the focus is not where it was before both";
 }
 
 TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
-    ChildProcess first;
-    ChildProcess second;
-    Window firstWindow = 0;
-    Window secondWindow = 0;
-    StartCopy(first, "first", firstWindow, None);
-    if (HasFatalFailure()) {
-        return;
-    }
-    StartCopy(second, "second", secondWindow, firstWindow);
-    if (HasFatalFailure()) {
-        return;
-    }
     // The window the second copy took the focus from goes with its program.
-    first.Kill();
+    first_.Kill();
 
-    const std::optional<ProcessEnd> end = EndWithEscape(second);
+    const std::optional<ProcessEnd> end = EndWithEscape(second_);
 
     ASSERT_TRUE(end.has_value()) << "Escape did not end the second copy";
-    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second.Errors();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
     EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
 }
 
