@@ -42,9 +42,9 @@ struct HWND__ {
     WNDPROC proc = nullptr;
     SDL_Window* sdl = nullptr;
     HDC__ dc;
-    Surface surface;       // the pixels the window shows
-    WindowPixels output;   // how they reach the screen
-    unsigned long focusBefore = 0;  // the X window that had the keyboard before this one
+    Surface surface;                       // the pixels the window shows
+    WindowPixels output;                   // how they reach the screen
+    unsigned long focusBefore = 0;         // on X: where the keyboard was before
     bool needsFull = true;                 // next present copies everything
     const Surface* lastSource = nullptr;   // the surface the last present came from
     std::vector<SDL_Rect> presentRects;    // sized once, reused every present

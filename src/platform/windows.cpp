@@ -189,8 +189,9 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
     ++WhiteBrush()->selections;
     RememberFocus(window);
-    static const bool focusHandedBackAtExit = std::atexit(HandBackFocusAtExit) == 0;
-    (void)focusHandedBackAtExit;
+    // Once, with the first window: the process's end hands the focus back too.
+    static const int handBackAtExit = std::atexit(HandBackFocusAtExit);
+    (void)handBackAtExit;
     if ((style & WS_VISIBLE) != 0) {
         ShowWindow(window, SW_SHOW);
     }
