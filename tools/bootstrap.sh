@@ -8,8 +8,9 @@
 # package  build the Debian package and the Windows zip, and check them
 set -euo pipefail
 
-# The Linux program alone: a compiler, CMake and the SDL2 and Xlib headers.
-run_packages=(cmake make g++ libsdl2-dev libx11-dev)
+# The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib
+# and Wayland client headers.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev)
 
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its
@@ -21,6 +22,7 @@ test_packages=(
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
   xscreensaver libxss-dev
+  weston
 )
 
 # The packages and their checks: the Windows build, the dependencies computed

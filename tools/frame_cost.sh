@@ -5,7 +5,7 @@
 #
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--warmup S]
 #                       [--builds "native win32"] [--sizes "1920x1080 3840x2160"]
-#                       [--native-build DIR] [--win32-build DIR]
+#                       [--native-build DIR] [--win32-build DIR] [--depth D]
 #
 # For every build and screen size it starts a fresh Xvfb of that size, runs
 # the program full-screen on it, lets it warm up, then counts the frames it
@@ -34,6 +34,7 @@ seconds=5
 warmup=2
 builds="native win32"
 sizes="1920x1080 3840x2160"
+depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
@@ -43,6 +44,7 @@ while [ $# -gt 0 ]; do
         --sizes) sizes=$2; shift 2 ;;
         --native-build) native_build=$(cd "$2" && pwd); shift 2 ;;
         --win32-build) win32_build=$(cd "$2" && pwd); shift 2 ;;
+        --depth) depth=$2; shift 2 ;;
         *) echo "frame_cost: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -94,7 +96,7 @@ copy_microseconds() {
 # One measurement: prints a row of the table for build $1 at size $2.
 measure() {
     local build=$1 size=$2
-    start_virtual_display "$size"
+    start_virtual_display "$size" "$depth"
     local xvfb=$VIRTUAL_DISPLAY_PID
     local command
     if [ "$build" = native ]; then

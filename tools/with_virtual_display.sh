@@ -9,9 +9,11 @@
 #   tools/with_virtual_display.sh [--screen WxH] COMMAND [ARGUMENT...]
 #
 # Sourced by a bash script, it gives the script the two halves:
-#   start_virtual_display WxH   starts a display of that size, exports DISPLAY
-#                               naming it and sets VIRTUAL_DISPLAY_PID to the
-#                               server's process id
+#   start_virtual_display WxH [DEPTH]
+#                               starts a display of that size (and depth, 24
+#                               unless given), exports DISPLAY naming it and
+#                               sets VIRTUAL_DISPLAY_PID to the server's
+#                               process id
 #   stop_virtual_display        ends it again (harmless when none is running)
 #
 # (The end-to-end tests start theirs in C++, tests/e2e/virtual_screen.cpp:
@@ -23,7 +25,7 @@ virtual_display_dir=
 
 start_virtual_display() {
     virtual_display_dir=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${1}x${2:-24}" -nolisten tcp \
         3>"$virtual_display_dir/display" 2>"$virtual_display_dir/xvfb.log" &
     VIRTUAL_DISPLAY_PID=$!
     local tries=0

@@ -8,18 +8,30 @@
 #include <cstring>
 
 #include "platform/layer.h"
+#include "platform/wayland_seat.h"
 
 namespace {
 
 void SetPresentationHints() {
-    // Our pixels go straight to the window through the X server's shared
-    // memory; SDL's default GL path would start a software renderer with a
-    // crowd of threads on machines without a GPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A Win32 top-most window neither stops the screen saver nor minimises
     // when it loses the focus.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The program's one window is borderless: no decoration library (which
+    // complains on stderr where it finds no plugins) is wanted on Wayland.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+}
+
+// How window surfaces are made, once the driver is known. On X (and the
+// drivers that tests ask for) our pixels go straight to the window, through
+// the X server's shared memory; SDL's default GL path would start a software
+// renderer with a crowd of threads on machines without a GPU. Wayland has no
+// such direct path in SDL: there its default, a streaming texture of a
+// renderer, is the only way pixels reach the window.
+void SetFramebufferHint() {
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
 }
 
 // Drivers that show nothing, and one that cannot work here: Wayland finds its
@@ -42,22 +54,37 @@ bool OpenDisplay(const char* onlyDriver) {
     SetPresentationHints();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return false;
+        }
+        SetFramebufferHint();
+        return true;
     }
     if (onlyDriver != nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, onlyDriver);
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return false;
+        }
+        SetFramebufferHint();
+        return true;
     }
+    bool seatless = false;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (Skipped(driver)) {
             continue;
         }
+        if (std::strcmp(driver, "wayland") == 0 && !WaylandOffersASeat()) {
+            seatless = true;
+            continue;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SetFramebufferHint();
             return true;
         }
     }
-    SDL_SetError("no display could be opened");
+    SDL_SetError(seatless ? "the Wayland display has no seat, no keyboard or pointer"
+                          : "no display could be opened");
     return false;
 }

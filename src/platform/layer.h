@@ -10,6 +10,7 @@
 
 #include "platform/surface.h"
 #include "platform/win32.h"
+#include "platform/window_pixels.h"
 
 struct SDL_Window;
 struct SDL_Rect;
@@ -42,8 +43,9 @@ struct HWND__ {
     WNDPROC proc = nullptr;
     SDL_Window* sdl = nullptr;
     HDC__ dc;
-    Surface surface;  // the pixels the window shows; empty until first needed
-    std::vector<std::uint32_t> converted;  // shadow for screens not in XRGB
+    Surface surface;               // the pixels the window shows
+    WindowPixels output;           // how they reach the screen
+    unsigned long focusBefore = 0; // on X: where the keyboard was before
     // The surface this window shows as it was at the last copy from it; none
     // when the next copy must be a whole one (change_tracking.h).
     const Surface* mirrors = nullptr;
@@ -88,8 +90,20 @@ Surface* DrawingSurface(HDC dc);
 // Called after the pixels of a window's surface were written: shows `rects`.
 void PresentWindow(HWND window, const SDL_Rect* rects, int count);
 
-// Makes sure a window's surface is current (SDL may replace it on resize).
+// Makes sure a window's surface is current (SDL may replace it on resize):
+// re-attaches it when it is not; nullptr when nothing can put pixels on the
+// window.
 Surface* WindowSurface(HWND window);
+
+// Gives up how a window's pixels reached the screen.
+void DetachWindowPixels(HWND window);
+
+// On X, notes where the keyboard focus is before the window takes it, and
+// hands it back from there when the window goes (or the process ends) with
+// the focus still on it: without a window manager nobody else would, and the
+// keyboard would go nowhere.
+void RememberFocus(HWND window);
+void HandBackFocus(HWND window);
 
 // The window that SDL knows by `id`, or nullptr.
 HWND WindowFromSdlId(std::uint32_t id);

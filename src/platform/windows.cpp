@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -97,6 +98,16 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
     return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
 }
 
+// The program never destroys its window: the focus is handed back as the
+// process ends, while the display is still open.
+void HandBackFocusAtExit() {
+    for (HWND__& window : g_windows) {
+        if (window.alive) {
+            HandBackFocus(&window);
+        }
+    }
+}
+
 }  // namespace
 
 HWND WindowFromHandle(HWND hwnd) {
@@ -153,56 +164,6 @@ HDC WindowDcFromHandle(HDC hdc) {
     return nullptr;
 }
 
-Surface* WindowSurface(HWND window) {
-    if (window->surface.pixels != nullptr) {
-        return &window->surface;
-    }
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown == nullptr) {
-        return nullptr;
-    }
-    const bool xrgb = shown->format->format == SDL_PIXELFORMAT_RGB888 ||
-                      shown->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (xrgb) {
-        AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
-                     shown->h, shown->pitch / 4, false);
-    } else {
-        // A screen of another format gets our pixels converted as they are shown.
-        window->converted.assign(static_cast<std::size_t>(shown->w) * shown->h, 0u);
-        AttachPixels(window->surface, window->converted.data(), shown->w, shown->h, shown->w,
-                     false);
-    }
-    // One rectangle per run of tiles at the most: no present ever allocates.
-    window->presentRects.resize(
-        static_cast<std::size_t>(window->surface.changes.tilesAcross) *
-        window->surface.changes.tilesDown);
-    NeedWholeCopy(window);
-    return &window->surface;
-}
-
-void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
-    if (!window->alive || count == 0) {
-        return;
-    }
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown == nullptr) {
-        return;
-    }
-    if (!window->converted.empty()) {
-        for (int i = 0; i < count; ++i) {
-            const SDL_Rect& r = rects[i];
-            const std::uint32_t* from = window->converted.data() +
-                                        static_cast<std::size_t>(r.y) * window->surface.pitch + r.x;
-            auto* to = static_cast<std::uint8_t*>(shown->pixels) +
-                       static_cast<std::ptrdiff_t>(r.y) * shown->pitch +
-                       static_cast<std::ptrdiff_t>(r.x) * shown->format->BytesPerPixel;
-            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, window->surface.pitch * 4,
-                              shown->format->format, to, shown->pitch);
-        }
-    }
-    SDL_UpdateWindowSurfaceRects(window->sdl, rects, count);
-}
-
 ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
     if (wndClass == nullptr || wndClass->lpfnWndProc == nullptr ||
         wndClass->lpszClassName == nullptr || FindClass(wndClass->lpszClassName) != nullptr) {
@@ -253,19 +214,33 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     if (sdl == nullptr) {
         return nullptr;
     }
+    // A window that nothing can put pixels on would stay black: it is not made.
+    window->sdl = sdl;
+    window->parent = foreignParent;
+    window->xid = xid;
+    window->ownsX = ownsX;
+    if (WindowSurface(window) == nullptr) {
+        DetachWindowPixels(window);
+        SDL_DestroyWindow(sdl);
+        DestroyForeignChild(window);
+        window->sdl = nullptr;
+        window->parent = nullptr;
+        window->xid = 0;
+        window->ownsX = false;
+        return nullptr;
+    }
     if (!child) {
         SetX11Class(sdl, Utf8FromWide(className));
     }
 
     window->alive = true;
     window->proc = windowClass->proc;
-    window->sdl = sdl;
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
     ++WhiteBrush()->selections;
-    NeedWholeCopy(window);
-    window->parent = foreignParent;
-    window->xid = xid;
-    window->ownsX = ownsX;
+    RememberFocus(window);
+    // Once, with the first window: the process's end hands the focus back too.
+    static const int handBackAtExit = std::atexit(HandBackFocusAtExit);
+    (void)handBackAtExit;
     if ((style & WS_VISIBLE) != 0) {
         ShowWindow(window, SW_SHOW);
     }
@@ -304,8 +279,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     window->proc(window, WM_DESTROY, 0, 0);
     window->alive = false;
-    window->surface = Surface{};
-    window->converted = {};
+    HandBackFocus(window);
+    DetachWindowPixels(window);
     ReleaseSelections(&window->dc);
     DropMessagesFor(window);
     SDL_DestroyWindow(window->sdl);

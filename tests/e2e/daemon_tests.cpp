@@ -63,7 +63,7 @@ protected:
         ASSERT_NE(std::string(XSCREENSAVER_PROGRAM), "")
             << "the xscreensaver daemon is not installed (Debian: xscreensaver)";
         // Two X screens of different sizes: the daemon runs a hack on each.
-        ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
+        ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", {.secondScreen = {640, 480}}))
             << screen_.Error();
         MakeHome();
         if (HasFatalFailure()) {

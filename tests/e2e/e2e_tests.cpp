@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -29,7 +30,16 @@ constexpr int kScreenHeight = 1080;
 struct ProgramKind {
     const char* name;
     bool underWine;
+    int depth;  // of the X screen it runs on
+    bool sharedMemory = true;  // whether that screen offers MIT-SHM
 };
+
+ScreenOptions ScreenAt(int depth, bool sharedMemory = true) {
+    ScreenOptions options;
+    options.depth = depth;
+    options.sharedMemory = sharedMemory;
+    return options;
+}
 
 void PrintTo(const ProgramKind& kind, std::ostream* out) {
     *out << kind.name;
@@ -48,7 +58,9 @@ class EndToEndTest : public testing::TestWithParam<ProgramKind> {
 protected:
     void SetUp() override {
         logPrefix_ = LogPrefix();
-        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+        ASSERT_TRUE(
+            screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb",
+                          ScreenAt(GetParam().depth, GetParam().sharedMemory)))
             << screen_.Error();
         StartProgram();
         if (HasFatalFailure()) {
@@ -165,9 +177,17 @@ TEST_P(EndToEndTest, CloseRequestEndsItWithExitCodeZero) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << ProgramLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest, testing::Values(ProgramKind{"native", false}),
+// The native program on the X screens users have: 24 bits (also what
+// 32-bit screens show), 16 bits, and 30 (10-bit monitors), whose channels the
+// screenshots take the top 8 bits of; and 30 bits on a display without
+// shared memory, where our image of the window travels in the requests.
+INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest,
+                         testing::Values(ProgramKind{"native", false, 24},
+                                         ProgramKind{"native_16bit", false, 16},
+                                         ProgramKind{"native_30bit", false, 30},
+                                         ProgramKind{"native_30bit_unshared", false, 30, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true}),
+INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Started where there is no display at all, the program says so on one line
@@ -210,5 +230,242 @@ INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
                          testing::Values(NoDisplayCase{"text_console", true},
                                          NoDisplayCase{"no_session", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen that the program's pixels cannot be put on (8 bits of palette:
+// SDL has no window surface for it) makes no window that would stay black:
+// the program says so in one line and fails. The parameter: the depth.
+class OnAnUnshowableScreen : public testing::TestWithParam<int> {};
+
+TEST_P(OnAnUnshowableScreen, SaysItCouldNotOpenItsWindowAndFails) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb", ScreenAt(GetParam()))) << screen.Error();
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
+                              prefix + "-program"));
+
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start";
+    EXPECT_TRUE(end->exited && end->code == 1) << Describe(*end);
+    EXPECT_EQ(program.Errors(), "Quorandel: Quorandel could not open its window.\n");
+    EXPECT_FALSE(FindViewableWindow(screen.Connection(), "Quorandel").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen, testing::Values(8),
+                         [](const auto& info) {
+                             return "palette_" + std::to_string(info.param) + "bit";
+                         });
+
+// Two copies on an X server without a window manager, where nobody but the
+// programs moves the keyboard focus: each takes it as it shows its window and
+// hands it back as it ends, so the first copy, and then whatever had the
+// focus before both, gets the keys again.
+class WithoutAWindowManager : public testing::TestWithParam<const char*> {
+protected:
+    // Starts the first copy, then the second, each shown with the focus.
+    void SetUp() override {
+        logPrefix_ = LogPrefix();
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+            << screen_.Error();
+        focusAtStart_ = FocusOf(X());
+        StartCopy(first_, "first", firstWindow_, None);
+        if (HasFatalFailure()) {
+            return;
+        }
+        StartCopy(second_, "second", secondWindow_, firstWindow_);
+    }
+
+    // Starts a copy and waits until its window is shown and has the focus.
+    void StartCopy(ChildProcess& program, const std::string& name, Window& window,
+                   Window other) {
+        ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                                  EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}),
+                                  logPrefix_ + "-" + name));
+        ASSERT_TRUE(PollUntil(30s, [&] {
+            window = FindViewableWindow(X(), "Quorandel", other).value_or(0);
+            return window != 0 && FocusOf(X()) == window;
+        })) << "the " << name << " copy's window did not appear and take the focus\n"
+            << program.Errors();
+    }
+
+    // Presses Escape once, when the program has run a pass of its loop since
+    // it had the focus (the screen changed), and waits for it to end. One
+    // press only: a second one could reach the copy that gets the focus back.
+    std::optional<ProcessEnd> EndWithEscape(ChildProcess& program) {
+        const Screenshot before = TakeScreenshot(X());
+        if (!PollUntil(30s, [&] { return TakeScreenshot(X()).pixels != before.pixels; })) {
+            return std::nullopt;
+        }
+        PressEscape(X());
+        return program.WaitForEnd(10s);
+    }
+
+    Display* X() const { return screen_.Connection(); }
+
+    std::string logPrefix_;
+    VirtualScreen screen_;
+    Window focusAtStart_ = None;
+    ChildProcess first_;
+    ChildProcess second_;
+    Window firstWindow_ = None;
+    Window secondWindow_ = None;
+};
+
+TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
+    const std::optional<ProcessEnd> secondEnd = EndWithEscape(second_);
+    ASSERT_TRUE(secondEnd.has_value()) << "Escape did not end the second copy";
+    EXPECT_TRUE(secondEnd->exited && secondEnd->code == 0) << Describe(*secondEnd);
+    EXPECT_EQ(FocusOf(X()), firstWindow_) << "the focus did not go back to the first copy";
+
+    const std::optional<ProcessEnd> firstEnd = EndWithEscape(first_);
+    ASSERT_TRUE(firstEnd.has_value()) << "Escape did not end the first copy";
+    EXPECT_TRUE(firstEnd->exited && firstEnd->code == 0) << Describe(*firstEnd);
+    EXPECT_EQ(FocusOf(X()), focusAtStart_) << "the focus is not where it was before both";
+}
+
+TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
+    // The window the second copy took the focus from goes with its program.
+    first_.Kill();
+
+    const std::optional<ProcessEnd> end = EndWithEscape(second_);
+
+    ASSERT_TRUE(end.has_value()) << "Escape did not end the second copy";
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
+    EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Starts weston with `backend` (its options), listening on `socket` in
+// `runtimeDir`, and waits until it does.
+::testing::AssertionResult StartWeston(ChildProcess& weston,
+                                       const std::vector<std::string>& backend,
+                                       const std::string& runtimeDir, const std::string& socket,
+                                       std::vector<std::string> variables,
+                                       const std::string& logPrefix) {
+    std::vector<std::string> argv = {WESTON_PROGRAM, "--socket=" + socket, "--idle-time=0",
+                                     "--no-config"};
+    argv.insert(argv.end(), backend.begin(), backend.end());
+    variables.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+    if (!weston.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix)) {
+        return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
+    }
+    const std::string path = runtimeDir + "/" + socket;
+    PollUntil(30s, [&] {
+        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
+    });
+    if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
+        return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Where only Wayland is there: weston, drawing on a virtual X screen (its
+// X11 back end gives it a seat with the X server's keyboard and pointer), a
+// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X.
+class OnWayland : public testing::TestWithParam<const char*> {
+protected:
+    static constexpr const char* kSocket = "quorandel-e2e";
+
+    void SetUp() override {
+        logPrefix_ = LogPrefix();
+        char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+        runtimeDir_ = runtimeDir;
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
+            << screen_.Error();
+        ASSERT_TRUE(StartWeston(compositor_,
+                                {"--backend=x11-backend.so",
+                                 "--width=" + std::to_string(kScreenWidth),
+                                 "--height=" + std::to_string(kScreenHeight)},
+                                runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
+                                logPrefix_ + "-weston"));
+
+        ASSERT_TRUE(program_.Start({QUORANDEL_NATIVE_PROGRAM},
+                                   EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") +
+                                                                  kSocket,
+                                                              "XDG_RUNTIME_DIR=" + runtimeDir_}),
+                                   logPrefix_ + "-program"));
+        const bool drawn = PollUntil(60s, [this] {
+            return ShowsAnyDisc(TakeScreenshot(X())) || program_.WaitForEnd(0ms).has_value();
+        });
+        const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
+        ASSERT_FALSE(end.has_value()) << "the program ended before the test (" << Describe(*end)
+                                      << ")\nthe program's stderr:\n" << program_.Errors();
+        ASSERT_TRUE(drawn) << "no disc was drawn\nthe program's stderr:\n" << program_.Errors();
+    }
+
+    void TearDown() override {
+        program_.Kill();
+        compositor_.Kill();
+        std::filesystem::remove_all(runtimeDir_);
+    }
+
+    Display* X() const { return screen_.Connection(); }
+
+    std::string logPrefix_;
+    std::string runtimeDir_;
+    VirtualScreen screen_;
+    ChildProcess compositor_;
+    ChildProcess program_;
+};
+
+TEST_P(OnWayland, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
+                                           logPrefix_ + "-last.ppm");
+}
+
+TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
+    // The compositor's keyboard is the X server's: the key goes to the
+    // compositor's window under the pointer, and from there to the program's.
+    std::optional<ProcessEnd> end;
+    PollUntil(10s, [&] {
+        PressEscape(X());
+        return (end = program_.WaitForEnd(200ms)).has_value();
+    });
+
+    ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_.Errors();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_.Errors();
+    EXPECT_EQ(program_.Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A compositor without a seat (weston's headless back end has none): no key
+// could reach the program, and SDL's Wayland driver would crash in its
+// start-up. The program says in one line that it cannot open the display.
+class OnWaylandWithoutASeat : public testing::TestWithParam<const char*> {};
+
+TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
+    const std::string prefix = LogPrefix();
+    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    ChildProcess compositor;
+    ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
+                            "quorandel-e2e", {}, prefix + "-weston"));
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=quorandel-e2e",
+                                                         std::string("XDG_RUNTIME_DIR=") +
+                                                             runtimeDir}),
+                              prefix + "-program"));
+
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    compositor.Kill();
+    std::filesystem::remove_all(runtimeDir);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start";
+    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    const std::string errors = program.Errors();
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+    EXPECT_NE(errors.find("seat"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnWaylandWithoutASeat, testing::Values("weston_headless"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

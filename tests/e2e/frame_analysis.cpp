@@ -25,6 +25,11 @@ Rgb Screenshot::At(int x, int y) const {
                static_cast<int>(p & 0xFF)};
 }
 
+Rgb Screenshot::Shown(Rgb colour) const {
+    const auto cut = [](int value, int keep) { return value >> (8 - keep) << (8 - keep); };
+    return Rgb{cut(colour.r, bits.r), cut(colour.g, bits.g), cut(colour.b, bits.b)};
+}
+
 bool DiscSighting::Whole(const Screenshot& shot) const {
     if (count == 0 || left == 0 || top == 0 || right == shot.width - 1 ||
         bottom == shot.height - 1) {
@@ -37,7 +42,7 @@ bool DiscSighting::Whole(const Screenshot& shot) const {
 }
 
 DiscSighting FindDisc(const Screenshot& shot, Rgb colour) {
-    const std::uint32_t wanted = Packed(colour);
+    const std::uint32_t wanted = Packed(shot.Shown(colour));
     DiscSighting disc;
     disc.left = shot.width;
     disc.top = shot.height;
@@ -58,7 +63,10 @@ DiscSighting FindDisc(const Screenshot& shot, Rgb colour) {
 }
 
 TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
-    const std::uint32_t itself = Packed(colour);
+    const std::uint32_t itself = Packed(shot.Shown(colour));
+    // A screen with fewer bits cuts each channel by up to one of its steps more.
+    const int fewestBits = std::min(shot.bits.r, std::min(shot.bits.g, shot.bits.b));
+    const double slack = kChannelSlack + ((1 << (8 - fewestBits)) - 1);
     const double length2 =
         double(colour.r) * colour.r + double(colour.g) * colour.g + double(colour.b) * colour.b;
     TrailSighting trail;
@@ -79,9 +87,8 @@ TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
         if (k <= 0.0 || k >= 1.0) {
             continue;
         }
-        if (std::abs(r - k * colour.r) <= kChannelSlack &&
-            std::abs(g - k * colour.g) <= kChannelSlack &&
-            std::abs(b - k * colour.b) <= kChannelSlack) {
+        if (std::abs(r - k * colour.r) <= slack && std::abs(g - k * colour.g) <= slack &&
+            std::abs(b - k * colour.b) <= slack) {
             ++trail.pixels;
             levels.insert(std::max(r, std::max(g, b)));
         }

@@ -19,8 +19,14 @@ struct Screenshot {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
+    // The bits of red, green and blue the screen keeps (5, 6, 5 at 16 bits
+    // per pixel), up to 8: each channel of `pixels` holds the top ones of
+    // the screen's value, the bits below them zero.
+    Rgb bits = {8, 8, 8};
 
     Rgb At(int x, int y) const;
+    // A colour as this screen shows it: each channel cut to its bits.
+    Rgb Shown(Rgb colour) const;
 };
 
 // The pixels of exactly one colour: a disc, where it is whole.

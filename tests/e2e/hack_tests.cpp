@@ -182,7 +182,7 @@ void PrintTo(const ScreenOneCase& c, std::ostream* out) {
 class HackOnScreenOne : public HackTest, public testing::WithParamInterface<ScreenOneCase> {};
 
 TEST_P(HackOnScreenOne, FillsItAtItsSize) {
-    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", ScreenSize{640, 480}))
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", {.secondScreen = {640, 480}}))
         << screen_.Error();
     Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
     ASSERT_NE(second, nullptr);

@@ -39,20 +39,24 @@ VirtualScreen::~VirtualScreen() {
 }
 
 bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
-                          const ScreenSize& secondScreen) {
+                          const ScreenOptions& options) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe for Xvfb's display number";
         return false;
     }
     const std::string screen = "0";
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen, geometry,
-                                     "-nolisten", "tcp"};
-    if (secondScreen.width > 0) {
+    const std::string depth = "x" + std::to_string(options.depth);
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + depth;
+    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
+                                     geometry, "-nolisten", "tcp"};
+    if (!options.sharedMemory) {
+        argv.insert(argv.end(), {"-extension", "MIT-SHM"});
+    }
+    if (options.secondScreen.width > 0) {
         argv.insert(argv.end(), {"-screen", "1",
-                                 std::to_string(secondScreen.width) + "x" +
-                                     std::to_string(secondScreen.height) + "x24"});
+                                 std::to_string(options.secondScreen.width) + "x" +
+                                     std::to_string(options.secondScreen.height) + depth});
     }
     const bool started = server_.Start(argv, EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
     close(fds[1]);

@@ -13,6 +13,15 @@ struct ScreenSize {
     int height = 0;
 };
 
+// How the server's screens are made, beyond screen 0's size.
+struct ScreenOptions {
+    int depth = 24;  // bits per pixel of the default visual
+    // Without shared memory the server offers no MIT-SHM, as a display
+    // reached over the network does not.
+    bool sharedMemory = true;
+    ScreenSize secondScreen;  // :N.1, when its size is given
+};
+
 class VirtualScreen {
 public:
     VirtualScreen() = default;
@@ -20,11 +29,10 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     ~VirtualScreen();
 
-    // Starts the server with one screen of this size (and a second screen,
-    // :N.1, when its size is given) and connects to screen 0; on failure,
-    // Error() says why.
+    // Starts the server and connects to its screen 0; on failure, Error()
+    // says why.
     bool Start(int width, int height, const std::string& logPrefix,
-               const ScreenSize& secondScreen = {});
+               const ScreenOptions& options = {});
     const std::string& Error() const { return error_; }
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY

@@ -6,6 +6,8 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -33,9 +35,27 @@ bool HasTitle(Display* display, Window window, const std::string& title) {
            TextProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False)) == title;
 }
 
+// Where a colour channel lies in a pixel.
+struct ChannelField {
+    int shift;
+    int bits;
+};
+
+ChannelField FieldOf(unsigned long mask) {
+    return {std::countr_zero(mask), std::popcount(mask)};
+}
+
+// The top 8 bits of the channel (fewer, moved up, where it has fewer).
+std::uint32_t Top8(unsigned long pixel, ChannelField field) {
+    const auto value = static_cast<std::uint32_t>((pixel >> field.shift) &
+                                                  ((1ul << field.bits) - 1));
+    return field.bits >= 8 ? value >> (field.bits - 8) : value << (8 - field.bits);
+}
+
 }  // namespace
 
-std::optional<Window> FindViewableWindow(Display* display, const std::string& title) {
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title,
+                                         Window other) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -46,7 +66,7 @@ std::optional<Window> FindViewableWindow(Display* display, const std::string& ti
     }
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        if (children[i] != other && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable && HasTitle(display, children[i], title)) {
             found = children[i];
         }
@@ -122,13 +142,18 @@ Screenshot TakeScreenshotOf(Display* display, const WindowBox& area) {
     if (image == nullptr) {
         return Screenshot{};
     }
+    // Each channel as the visual's masks place it (5-6-5 at 16 bits per
+    // pixel, 10-10-10 at 30), cut or widened to its top 8 bits.
+    const ChannelField red = FieldOf(image->red_mask);
+    const ChannelField green = FieldOf(image->green_mask);
+    const ChannelField blue = FieldOf(image->blue_mask);
+    shot.bits = {std::min(red.bits, 8), std::min(green.bits, 8), std::min(blue.bits, 8)};
     shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            // A 24-bit screen: red, green and blue masks 0xFF0000, 0xFF00, 0xFF.
             shot.pixels[static_cast<std::size_t>(y) * shot.width + x] =
-                static_cast<std::uint32_t>(p & 0xFFFFFF);
+                (Top8(p, red) << 16) | (Top8(p, green) << 8) | Top8(p, blue);
         }
     }
     XDestroyImage(image);
@@ -153,6 +178,13 @@ bool CursorHiddenAt(Display* display, Window window, int x, int y) {
 void GiveFocus(Display* display, Window window) {
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
+}
+
+Window FocusOf(Display* display) {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
 }
 
 void PressEscape(Display* display) {

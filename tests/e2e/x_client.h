@@ -11,8 +11,9 @@
 #include "frame_analysis.h"
 
 // The top-level window showing this title (WM_NAME or _NET_WM_NAME) and
-// mapped, if there is one.
-std::optional<Window> FindViewableWindow(Display* display, const std::string& title);
+// mapped, other than `other`, if there is one.
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title,
+                                         Window other = None);
 
 struct WindowBox {
     int x;  // on the root window
@@ -45,6 +46,9 @@ bool CursorHiddenAt(Display* display, Window window, int x, int y);
 
 // Gives the window the keyboard.
 void GiveFocus(Display* display, Window window);
+
+// Where the keyboard goes: a window, PointerRoot or None.
+Window FocusOf(Display* display);
 
 // Presses and releases Escape.
 void PressEscape(Display* display);

@@ -98,6 +98,10 @@ TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
         << "the saver's child allocated " << childAllocations << " times over " << childDrawn
         << " frames, the program's window " << ownAllocations << " over " << ownDrawn;
     EXPECT_TRUE(g_running) << "the child ended on its own";
+    // The windows go before their X server does: a window still open at the
+    // process's end hands the keyboard focus back to a server then gone.
+    DestroyWindow(child);
+    DestroyWindow(own);
 }
 
 }  // namespace

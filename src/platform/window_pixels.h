@@ -1,0 +1,29 @@
+// How a window's pixels reach the screen. We always draw in 32-bit XRGB;
+// where the screen takes another format, the rows that a present shows are
+// converted on their way, so a screen in our format costs nothing more.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+struct X11WindowImage;
+
+enum class PixelRoute : std::uint8_t {
+    Unattached,  // nothing puts pixels on the window
+    Direct,     // SDL's window surface is XRGB: we draw straight into it
+    Converted,  // SDL's window surface has another format: converted by SDL
+    XImage,     // SDL has no surface for the X visual: converted by SDL into an X image
+};
+
+struct WindowPixels {
+    PixelRoute route = PixelRoute::Unattached;
+    // What the route was attached to, to notice when SDL replaces it (a
+    // resize makes a new window surface).
+    const SDL_Surface* sdlSurface = nullptr;
+    const void* shownPixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> converted;  // our pixels, where the screen's differ
+    X11WindowImage* image = nullptr;       // owned; the XImage route only
+};

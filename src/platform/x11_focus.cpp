@@ -1,0 +1,63 @@
+// The keyboard focus on X, given back. Showing the window takes the focus
+// (SDL sets it on the window); on a server without a window manager nobody
+// moves it on when the window goes, so it would fall to None and the
+// terminal that started the program, or another copy of it, would get no
+// keys.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "platform/layer.h"
+#include "platform/x11_errors.h"
+
+namespace {
+
+struct XWindowOf {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+XWindowOf X11WindowOf(SDL_Window* sdl) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdl == nullptr || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+void RememberFocus(HWND window) {
+    const XWindowOf x = X11WindowOf(window->sdl);
+    if (x.display == nullptr) {
+        return;
+    }
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(x.display, &focus, &revertTo);
+    // Focus on None takes no keys at all: what follows the pointer is better.
+    window->focusBefore = focus == None ? PointerRoot : focus;
+}
+
+void HandBackFocus(HWND window) {
+    const XWindowOf x = X11WindowOf(window->sdl);
+    if (x.display == nullptr || window->focusBefore == None) {
+        return;
+    }
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(x.display, &focus, &revertTo);
+    if (focus != x.window) {
+        return;  // the user or a window manager has put it elsewhere
+    }
+    // The window that had it may be gone or hidden since; then the pointer's.
+    const Window before = window->focusBefore;
+    if (before == PointerRoot ||
+        !SucceedsOnServer(x.display, [&] {
+            XSetInputFocus(x.display, before, RevertToPointerRoot, CurrentTime);
+        })) {
+        XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
+    XSync(x.display, False);
+}
