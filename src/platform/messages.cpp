@@ -124,10 +124,6 @@ void PumpInput() {
                 case SDL_WINDOWEVENT_EXPOSED:
                     NeedWholeCopy(window);
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    // SDL makes a new surface of the new size on next use.
-                    window->surface = Surface{};
-                    break;
                 default:
                     break;
             }

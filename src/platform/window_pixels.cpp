@@ -22,7 +22,7 @@ bool IsXrgb(std::uint32_t format) {
 bool StillAttached(HWND window) {
     const WindowPixels& output = window->output;
     if (window->surface.pixels == nullptr) {
-        return false;  // let go of, as on a resize
+        return false;  // let go of
     }
     switch (output.route) {
         case PixelRoute::Unattached:
