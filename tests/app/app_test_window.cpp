@@ -121,3 +121,13 @@ testing::AssertionResult AppWindowTest::BackBufferIsBlack() {
     }
     return testing::AssertionFailure() << drawn << " pixels of the back buffer are not black";
 }
+
+void ExpectRunEnded(bool ends) {
+    EXPECT_EQ(g_running, !ends);
+    MSG msg;
+    const bool quitPosted = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    EXPECT_EQ(quitPosted, ends);
+    if (quitPosted) {
+        EXPECT_EQ(msg.wParam, 0u) << "the exit code";
+    }
+}

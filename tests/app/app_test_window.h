@@ -13,6 +13,11 @@
 #include "render/renderer.h"
 #include "sim/simulation.h"
 
+// Whether a window procedure just ended the run as the program's end does (the
+// run flag cleared, and WM_QUIT with exit code 0 posted), when `ends`; or did
+// neither. Takes the quit message.
+void ExpectRunEnded(bool ends);
+
 struct SeenMessage {
     HWND hwnd;
     UINT message;

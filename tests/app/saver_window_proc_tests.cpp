@@ -5,7 +5,9 @@
 #include "app/frame_loop.h"
 #include "app/saver_window_proc.h"
 #include "platform/win32.h"
+#include "app_test_window.h"
 #include "support/test_windows.h"
+#include "support/window_test.h"
 
 namespace {
 
@@ -27,9 +29,7 @@ protected:
         window_ = CreateQuietWindow(160, 120);
         ASSERT_NE(window_, nullptr);
         g_running = true;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        DrainMessages();
     }
     void TearDown() override { DestroyWindow(window_); }
 
@@ -43,14 +43,7 @@ TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
     WatchPointerFrom({pointer.x - c.pointerDrift, pointer.y});
 
     SaverFullScreenProc(window_, c.message, c.wParam, 0);
-
-    EXPECT_EQ(g_running, !c.ends);
-    MSG msg;
-    const bool quitPosted = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    EXPECT_EQ(quitPosted, c.ends);
-    if (quitPosted) {
-        EXPECT_EQ(msg.wParam, 0u) << "the saver's exit code";
-    }
+    ExpectRunEnded(c.ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,14 +24,7 @@ TEST_P(WindowProcTest, EndsOnlyOnEscapeDownOrDestruction) {
     const ProcCase& c = GetParam();
 
     WndProc(window, c.message, c.wParam, 0);
-
-    EXPECT_EQ(g_running, !c.ends);
-    MSG msg;
-    const bool quitPosted = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    EXPECT_EQ(quitPosted, c.ends);
-    if (quitPosted) {
-        EXPECT_EQ(msg.wParam, 0u) << "the program's exit code";
-    }
+    ExpectRunEnded(c.ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(
