@@ -18,6 +18,8 @@
 //    classes, 16 windows, 256 queued messages of each kind; past those a
 //    creation fails (returns NULL) or a post fails (returns FALSE);
 //  - every surface is 32-bit XRGB, whatever the screen; no monochrome bitmaps;
+//  - a WS_CHILD window is made only inside another client's window, named
+//    through platform/foreign_window.h; our own windows have no children;
 //  - no character messages (TranslateMessage makes none), no mouse messages,
 //    no painting messages: the program reads only key-downs, a close request
 //    and its window's destruction.
