@@ -21,6 +21,7 @@
 
 #include "platform/foreign_window.h"
 #include "platform/layer.h"
+#include "platform/x11_errors.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr int kMaxForeign = 4;
 std::array<HWND__, kMaxForeign> g_foreign;
 Display* g_x = nullptr;
 XErrorHandler g_previousHandler = nullptr;
-bool g_trapping = false;
-bool g_trapped = false;
 // The last parents that went away: requests sent before their end was seen
 // may still come back as errors.
 std::array<XID, 8> g_gone{};
@@ -61,12 +60,9 @@ void RememberGone(XID id) {
 // asked of either before its DestroyNotify arrived then fails. Those errors,
 // and those of a check that was expected to fail, are not the program's
 // faults; everything else goes to the handler before ours (SDL's, then
-// Xlib's, which ends the process).
+// Xlib's, which ends the process). (A check that is expected to fail goes
+// through SucceedsOnServer, which has a handler of its own meanwhile.)
 int OnXError(Display* display, XErrorEvent* error) {
-    if (g_trapping) {
-        g_trapped = true;
-        return 0;
-    }
     const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
                       error->error_code == BadMatch;
     if (gone && IsForeignOrChild(error->resourceid)) {
@@ -118,16 +114,15 @@ HWND Wrap(Window xid, std::string& error) {
     }
     // Whether it is a window at all, and then our interest in its size and
     // its end, in one round trip's check.
-    XWindowAttributes attributes;
-    g_trapping = true;
-    g_trapped = false;
-    const Status known = XGetWindowAttributes(g_x, xid, &attributes);
-    if (known != 0) {
-        XSelectInput(g_x, xid, StructureNotifyMask);
-    }
-    XSync(g_x, False);
-    g_trapping = false;
-    if (known == 0 || g_trapped) {
+    Status known = 0;
+    const bool accepted = SucceedsOnServer(g_x, [&] {
+        XWindowAttributes attributes;
+        known = XGetWindowAttributes(g_x, xid, &attributes);
+        if (known != 0) {
+            XSelectInput(g_x, xid, StructureNotifyMask);
+        }
+    });
+    if (known == 0 || !accepted) {
         char line[96];
         std::snprintf(line, sizeof line, "0x%lx is not a window on display %s", xid,
                       DisplayString(g_x));
@@ -157,7 +152,7 @@ HWND WrapRootWindow(std::string& error) {
 }
 
 HWND ForeignFromHandle(HWND hwnd) {
-    if (hwnd < g_foreign.data() || hwnd >= g_foreign.data() + g_foreign.size() || !hwnd->alive) {
+    if (!InTable(hwnd, g_foreign) || !hwnd->alive) {
         return nullptr;
     }
     return hwnd;
@@ -165,11 +160,10 @@ HWND ForeignFromHandle(HWND hwnd) {
 
 bool ForeignClientSize(HWND parent, int& width, int& height) {
     XWindowAttributes attributes;
-    g_trapping = true;
-    g_trapped = false;
-    const Status known = XGetWindowAttributes(g_x, parent->xid, &attributes);
-    g_trapping = false;
-    if (known == 0 || g_trapped) {
+    Status known = 0;
+    const bool answered = SucceedsOnServer(
+        g_x, [&] { known = XGetWindowAttributes(g_x, parent->xid, &attributes); });
+    if (known == 0 || !answered) {
         return false;
     }
     width = attributes.width;
