@@ -66,28 +66,6 @@ std::optional<WindowBox> ChildBox(Display* display, Window host) {
     return WindowBox{attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
-// How many top-level windows are mapped on the screen of `root`.
-int ViewableTopLevels(Display* display, Window root) {
-    Window rootReturned = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    int viewable = 0;
-    if (XQueryTree(display, root, &rootReturned, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable) {
-                ++viewable;
-            }
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return viewable;
-}
-
 // Whether this client can take the keyboard and the pointer, as the daemon
 // does: it cannot while another client holds either.
 bool CanGrabKeyboardAndPointer(Display* display, Window root) {
@@ -150,7 +128,7 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-first.ppm");
     // A hack maps no window of its own over the saver's and grabs nothing.
-    EXPECT_EQ(ViewableTopLevels(x, screen_.Root()), 1) << "only the host is mapped" << HackLog();
+    EXPECT_EQ(ViewableChildrenOf(x, screen_.Root()).size(), 1u) << "only the host is mapped" << HackLog();
     EXPECT_TRUE(CanGrabKeyboardAndPointer(x, screen_.Root())) << HackLog();
 
     box = {60, 40, 720, 540};

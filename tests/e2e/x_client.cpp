@@ -52,24 +52,15 @@ std::uint32_t Top8(unsigned long pixel, ChannelField field) {
     return field.bits >= 8 ? value >> (field.bits - 8) : value << (8 - field.bits);
 }
 
-}  // namespace
-
-std::optional<Window> FindViewableWindow(Display* display, const std::string& title,
-                                         Window other) {
+// The children of `window`, bottom first.
+std::vector<Window> ChildrenOf(Display* display, Window window) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    std::optional<Window> found;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return found;
-    }
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (children[i] != other && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && HasTitle(display, children[i], title)) {
-            found = children[i];
-        }
+    std::vector<Window> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        found.assign(children, children + count);
     }
     if (children != nullptr) {
         XFree(children);
@@ -77,19 +68,33 @@ std::optional<Window> FindViewableWindow(Display* display, const std::string& ti
     return found;
 }
 
+}  // namespace
+
+std::vector<Window> ViewableChildrenOf(Display* display, Window window) {
+    std::vector<Window> viewable;
+    for (Window child : ChildrenOf(display, window)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, child, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            viewable.push_back(child);
+        }
+    }
+    return viewable;
+}
+
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title,
+                                         Window other) {
+    for (Window window : ViewableChildrenOf(display, DefaultRootWindow(display))) {
+        if (window != other && HasTitle(display, window, title)) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
 Window OnlyChildOf(Display* display, Window window) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window child = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && count == 1) {
-        child = children[0];
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return child;
+    const std::vector<Window> children = ChildrenOf(display, window);
+    return children.size() == 1 ? children[0] : 0;
 }
 
 WindowBox BoxOf(Display* display, Window window) {

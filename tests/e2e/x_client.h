@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame_analysis.h"
 
@@ -27,6 +28,9 @@ WindowBox BoxOf(Display* display, Window window);
 // The one child of `window` (a screen saver's in its host), or 0 when it has
 // none or several.
 Window OnlyChildOf(Display* display, Window window);
+
+// The children of `window` that are mapped and shown, bottom first.
+std::vector<Window> ViewableChildrenOf(Display* display, Window window);
 
 // The class of the window's WM_CLASS, by which desktops tie it to its launcher.
 std::string ClassOf(Display* display, Window window);
