@@ -65,7 +65,7 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment, const std::string& logPrefix,
-                         int passFd) {
+                         const StartOptions& options) {
     logPrefix_ = logPrefix;
     std::vector<char*> args;
     for (const std::string& a : argv) {
@@ -79,6 +79,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     env.push_back(nullptr);
     const std::string outPath = logPrefix + ".out";
     const std::string errPath = logPrefix + ".err";
+    const int passFd = options.passFd;
+    const char* directory =
+        options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
 
     pid_ = fork();
     if (pid_ < 0) {
@@ -89,7 +92,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0) {
+        if (out < 0 || err < 0 || in < 0 || (directory != nullptr && chdir(directory) != 0)) {
             _exit(126);
         }
         dup2(in, 0);

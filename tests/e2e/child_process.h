@@ -24,6 +24,12 @@ std::string Describe(const ProcessEnd& end);
 std::vector<std::string> EnvironmentWithoutDisplay(const std::vector<std::string>& set,
                                                    const std::vector<std::string>& unset = {});
 
+// What a child gets besides its arguments and environment.
+struct StartOptions {
+    int passFd = -1;               // given to the child as descriptor 3
+    std::string workingDirectory = {};  // empty: the test's own
+};
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -34,10 +40,9 @@ public:
 
     // Starts argv[0] (a path) with `environment`; stdout and stderr go to
     // separate files at `logPrefix`.out and `logPrefix`.err. Extra descriptors
-    // of the test's are not inherited, except `passFd`, which the child gets
-    // as descriptor 3.
+    // of the test's are not inherited, except the options' passFd.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               const std::string& logPrefix, int passFd = -1);
+               const std::string& logPrefix, const StartOptions& options = {});
 
     // The end of the process, if it comes within `limit`.
     std::optional<ProcessEnd> WaitForEnd(std::chrono::milliseconds limit);

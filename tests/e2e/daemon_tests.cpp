@@ -2,7 +2,6 @@
 // drives it: a home of its own whose ~/.xscreensaver lists only our hack,
 // xscreensaver-command -activate and -deactivate, and the daemon's log.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include "child_process.h"
 #include "frame_analysis.h"
+#include "other_user.h"
 #include "scene_checks.h"
 #include "virtual_screen.h"
 #include "x_client.h"
@@ -26,19 +26,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The daemon refuses to run hacks as root; the tests then run it as this user.
-constexpr const char* kUnprivilegedUser = "nobody";
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// How many processes now run the hack with this home: those this test's
-// daemon started, whatever other tests run beside it.
-int HacksWithHome(const std::string& home) {
+// How many processes now run the hack at `hack` with this home: those this
+// test's daemon started, whatever other tests run beside it.
+int HacksWithHome(const std::string& hack, const std::string& home) {
     char wanted[PATH_MAX];
-    if (realpath(QUORANDEL_HACK, wanted) == nullptr) {
+    if (realpath(hack.c_str(), wanted) == nullptr) {
         return 0;
     }
     const std::string homeVariable = "HOME=" + home;
@@ -69,8 +66,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(daemon_.Start(AsUser({XSCREENSAVER_PROGRAM, "--no-splash", "--log", log_}),
-                                  Environment(), logPrefix_ + "-daemon"));
+        ASSERT_TRUE(user_.Start(daemon_, {XSCREENSAVER_PROGRAM, "--no-splash", "--log", log_},
+                                Environment(), logPrefix_ + "-daemon"))
+            << user_.Error();
         // Up once it answers its command.
         ASSERT_TRUE(PollUntil(30s, [this] { return Command("-version"); }))
             << "the daemon did not answer within 30 s:\n"
@@ -82,44 +80,24 @@ protected:
             Command("-exit");
             daemon_.WaitForEnd(5s);
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
     }
 
-    // A home of the test's own with a ~/.xscreensaver that lists only our
-    // hack, never blanks by itself, fades nothing and locks nothing.
+    // A home of the test's own, which the daemon's user can reach, with a
+    // copy of the hack and a ~/.xscreensaver that lists only that hack,
+    // never blanks by itself, fades nothing and locks nothing.
     void MakeHome() {
-        std::string home =
-            (std::filesystem::temp_directory_path() / "quorandel-xscreensaver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(home.data()), nullptr);
-        home_ = home;
+        ASSERT_TRUE(user_.Prepare()) << user_.Error();
+        home_ = user_.Directory();
         log_ = home_ + "/xscreensaver.log";
-        std::ofstream(home_ + "/.xscreensaver")
-            << "programs: \"Quorandel\" " << QUORANDEL_HACK << " --root \\n\n"
-            << "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\nlock: False\n"
-            << "splash: False\nfade: False\nunfade: False\ndpmsEnabled: False\n";
-        if (geteuid() == 0) {
-            const passwd* user = getpwnam(kUnprivilegedUser);
-            ASSERT_NE(user, nullptr) << "running as root, the test runs the daemon as "
-                                     << kUnprivilegedUser << ", and there is no such user";
-            uid_ = user->pw_uid;
-            gid_ = user->pw_gid;
-            for (const std::string& path : {home_, home_ + "/.xscreensaver"}) {
-                ASSERT_EQ(chown(path.c_str(), uid_, gid_), 0) << path;
-            }
-        }
-    }
-
-    // Under root, the command as the unprivileged user: the daemon will not
-    // launch hacks as root.
-    std::vector<std::string> AsUser(std::vector<std::string> argv) const {
-        if (geteuid() != 0) {
-            return argv;
-        }
-        std::vector<std::string> wrapped = {SETPRIV_PROGRAM, "--reuid=" + std::to_string(uid_),
-                                            "--regid=" + std::to_string(gid_), "--clear-groups"};
-        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
-        return wrapped;
+        hack_ = user_.Copy(QUORANDEL_HACK);
+        ASSERT_NE(hack_, "") << user_.Error();
+        ASSERT_NE(user_.Write(".xscreensaver",
+                              "programs: \"Quorandel\" " + hack_ + " --root \\n\n"
+                              "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\n"
+                              "lock: False\nsplash: False\nfade: False\nunfade: False\n"
+                              "dpmsEnabled: False\n"),
+                  "")
+            << user_.Error();
     }
 
     std::vector<std::string> Environment() const {
@@ -131,8 +109,8 @@ protected:
     // xscreensaver-command with one argument: whether it succeeded.
     bool Command(const std::string& argument) {
         ChildProcess command;
-        if (!command.Start(AsUser({XSCREENSAVER_COMMAND_PROGRAM, argument}), Environment(),
-                           logPrefix_ + "-command")) {
+        if (!user_.Start(command, {XSCREENSAVER_COMMAND_PROGRAM, argument}, Environment(),
+                         logPrefix_ + "-command")) {
             return false;
         }
         const std::optional<ProcessEnd> end = command.WaitForEnd(10s);
@@ -143,18 +121,18 @@ protected:
 
     std::string logPrefix_ = LogPrefix();
     VirtualScreen screen_;
+    OtherUser user_;
     ChildProcess daemon_;
     std::string home_;
+    std::string hack_;  // the copy the daemon runs
     std::string log_;
-    uid_t uid_ = 0;
-    gid_t gid_ = 0;
 };
 
 TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDeactivating) {
     Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(Command("-activate")) << DaemonLog();
-    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(home_) == 2; }))
+    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) == 2; }))
         << "the daemon did not start a hack on each screen" << DaemonLog();
 
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(screen_.Connection()); },
@@ -162,11 +140,11 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDea
     ExpectDiscsWithTrailsFramedOnTheMiddle([second] { return TakeScreenshot(second); },
                                            logPrefix_ + "-blanked1.ppm");
     XCloseDisplay(second);
-    ASSERT_EQ(HacksWithHome(home_), 2) << "a hack ended by itself" << DaemonLog();
+    ASSERT_EQ(HacksWithHome(hack_, home_), 2) << "a hack ended by itself" << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
     const auto asked = std::chrono::steady_clock::now();
-    const bool ended = PollUntil(2s, [this] { return HacksWithHome(home_) == 0; });
+    const bool ended = PollUntil(2s, [this] { return HacksWithHome(hack_, home_) == 0; });
     const auto took = std::chrono::steady_clock::now() - asked;
 
     EXPECT_TRUE(ended && took <= 1s)

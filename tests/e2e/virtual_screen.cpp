@@ -58,7 +58,8 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
                                  std::to_string(options.secondScreen.width) + "x" +
                                      std::to_string(options.secondScreen.height) + depth});
     }
-    const bool started = server_.Start(argv, EnvironmentWithoutDisplay({}), logPrefix, fds[1]);
+    const bool started =
+        server_.Start(argv, EnvironmentWithoutDisplay({}), logPrefix, {.passFd = fds[1]});
     close(fds[1]);
     if (!started) {
         close(fds[0]);
