@@ -53,6 +53,15 @@ int HacksWithHome(const std::string& hack, const std::string& home) {
     return count;
 }
 
+// The windows shown inside the daemon's on the connection's screen: the
+// hacks draw in a child of the window the daemon gives them.
+int HackWindowsShown(Display* display) {
+    int shown = 0;
+    for (Window saver : ViewableChildrenOf(display, DefaultRootWindow(display))) {
+        shown += static_cast<int>(ViewableChildrenOf(display, saver).size());
+    }
+    return shown;
+}
 
 class DaemonTest : public testing::Test {
 protected:
@@ -128,7 +137,7 @@ protected:
     std::string log_;
 };
 
-TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDeactivating) {
+TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactivating) {
     Display* second = XOpenDisplay((screen_.Name() + ".1").c_str());
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(Command("-activate")) << DaemonLog();
@@ -139,18 +148,15 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndWithinASecondOfDea
                                            logPrefix_ + "-blanked0.ppm");
     ExpectDiscsWithTrailsFramedOnTheMiddle([second] { return TakeScreenshot(second); },
                                            logPrefix_ + "-blanked1.ppm");
-    XCloseDisplay(second);
     ASSERT_EQ(HacksWithHome(hack_, home_), 2) << "a hack ended by itself" << DaemonLog();
+    ASSERT_GT(HackWindowsShown(screen_.Connection()), 0) << DaemonLog();
+    ASSERT_GT(HackWindowsShown(second), 0) << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
-    const auto asked = std::chrono::steady_clock::now();
-    const bool ended = PollUntil(2s, [this] { return HacksWithHome(hack_, home_) == 0; });
-    const auto took = std::chrono::steady_clock::now() - asked;
-
-    EXPECT_TRUE(ended && took <= 1s)
-        << "a hack was still running "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-        << " ms after -deactivate" << DaemonLog();
+    ExpectPromptEnd(
+        [&] { return HackWindowsShown(screen_.Connection()) + HackWindowsShown(second) == 0; },
+        [this] { return HacksWithHome(hack_, home_) == 0; }, DaemonLog());
+    XCloseDisplay(second);
     // The daemon says what it saw of its hacks' ends a moment later.
     std::this_thread::sleep_for(500ms);
     const std::string log = ReadFile(log_);

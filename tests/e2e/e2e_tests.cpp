@@ -151,7 +151,7 @@ TEST_P(EndToEndTest, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
                                            logPrefix_ + "-last.ppm");
 }
 
-TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {
+TEST_P(EndToEndTest, EscapeEndsItPromptlyWithExitCodeZero) {
     WaitForAFrame();
     // The program must have taken the focus in before the key comes, as it
     // has by the time a user presses a key.
@@ -159,9 +159,11 @@ TEST_P(EndToEndTest, EscapeEndsItWithExitCodeZeroWithinASecond) {
     WaitForAPass();
 
     PressEscape(X());
-    const std::optional<ProcessEnd> end = program_.WaitForEnd(1000ms);
+    ExpectPromptEnd([this] { return !IsShown(X(), window_); },
+                    [this] { return program_.WaitForEnd(0ms).has_value(); }, ProgramLog());
 
-    ASSERT_TRUE(end.has_value()) << "still running a second after Escape" << ProgramLog();
+    const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
+    ASSERT_TRUE(end.has_value()) << ProgramLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << ProgramLog();
 }
 

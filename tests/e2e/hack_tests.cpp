@@ -94,12 +94,15 @@ protected:
 
     std::string HackLog() const { return "\nthe hack's stderr:\n" + hack_.Errors(); }
 
-    // SIGTERM, as the daemon sends it, ends the hack within a second with 0.
-    void ExpectSigtermEndsItCleanly() {
+    // SIGTERM, as the daemon sends it, ends the hack promptly with 0: the
+    // window it drew in, which `windowGone` looks for, and then the process.
+    void ExpectSigtermEndsItCleanly(const std::function<bool()>& windowGone) {
         ASSERT_TRUE(hack_.Running()) << "the hack ended before SIGTERM" << HackLog();
         hack_.Terminate();
-        const std::optional<ProcessEnd> end = hack_.WaitForEnd(1000ms);
-        ASSERT_TRUE(end.has_value()) << "still running a second after SIGTERM" << HackLog();
+        ExpectPromptEnd(windowGone, [this] { return hack_.WaitForEnd(0ms).has_value(); },
+                        HackLog());
+        const std::optional<ProcessEnd> end = hack_.WaitForEnd(0ms);
+        ASSERT_TRUE(end.has_value()) << HackLog();
         EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
         EXPECT_EQ(hack_.Errors().find("X Error"), std::string::npos) << HackLog();
     }
@@ -142,7 +145,7 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-resized.ppm");
 
-    ExpectSigtermEndsItCleanly();
+    ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
 // Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
@@ -182,7 +185,10 @@ TEST_P(HackOnScreenOne, FillsItAtItsSize) {
         EXPECT_EQ(child->height, 480);
     }
 
-    ExpectSigtermEndsItCleanly();
+    ExpectSigtermEndsItCleanly([&] {
+        return host != 0 ? !ChildBox(second, host).has_value()
+                         : ViewableChildrenOf(second, RootWindow(second, 1)).empty();
+    });
     XCloseDisplay(second);
 }
 
@@ -236,7 +242,7 @@ TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
         << HackLog();
     XFree(info);
 
-    ExpectSigtermEndsItCleanly();
+    ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
 // Started by hand, with no window named: an ordinary window of its own, not

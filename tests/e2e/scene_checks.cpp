@@ -23,6 +23,24 @@ bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& don
     }
 }
 
+void ExpectPromptEnd(const std::function<bool()>& windowGone,
+                     const std::function<bool()>& processGone, const std::string& context) {
+    constexpr auto kBudget = 1000ms;
+    constexpr auto kSanitizerExitWork = QUORANDEL_SANITIZED ? 10000ms : 0ms;
+    const auto asked = std::chrono::steady_clock::now();
+    const auto since = [asked] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - asked)
+            .count();
+    };
+    EXPECT_TRUE(PollUntil(kBudget, windowGone))
+        << "its window was still there " << since() << " ms after it was asked to end" << context;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        asked + kBudget + kSanitizerExitWork - std::chrono::steady_clock::now());
+    EXPECT_TRUE(PollUntil(std::max(left, 0ms), processGone))
+        << "it was still running " << since() << " ms after it was asked to end" << context;
+}
+
 // Where this test's logs and failure screenshots go, in the working directory.
 std::string LogPrefix() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

@@ -73,6 +73,10 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
         return false;
     }
     name_ = ":" + number;
+    // The tests look at other clients' windows, which may go at any moment
+    // (a program ending); a request naming one that has gone is answered
+    // with an error, on which Xlib's default handler would end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(name_.c_str());
     if (display_ == nullptr) {
         error_ = "cannot connect to Xvfb at " + name_;

@@ -70,12 +70,16 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
 
 }  // namespace
 
+bool IsShown(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 std::vector<Window> ViewableChildrenOf(Display* display, Window window) {
     std::vector<Window> viewable;
     for (Window child : ChildrenOf(display, window)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, child, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
+        if (IsShown(display, child)) {
             viewable.push_back(child);
         }
     }

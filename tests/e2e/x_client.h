@@ -29,6 +29,9 @@ WindowBox BoxOf(Display* display, Window window);
 // none or several.
 Window OnlyChildOf(Display* display, Window window);
 
+// Whether the window exists and is mapped and shown.
+bool IsShown(Display* display, Window window);
+
 // The children of `window` that are mapped and shown, bottom first.
 std::vector<Window> ViewableChildrenOf(Display* display, Window window);
 
