@@ -26,13 +26,13 @@ bool Overlap(const PixelBox& a, const PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-int Slot(long frame) {
+int Slot(std::int64_t frame) {
     return static_cast<int>(frame % kSlots);
 }
 
 // Whether the whole surface counted as inked in one of the frames from
 // `first` on.
-bool WholeInkedSince(const TrailExtent& trails, long first) {
+bool WholeInkedSince(const TrailExtent& trails, std::int64_t first) {
     return trails.wholeInkedFrame >= first;
 }
 

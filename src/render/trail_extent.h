@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // The fades that take any level to a fixed point of the fade, whatever the
 // blend's rounding: 28 when it truncates, 29 when it rounds to nearest, and
@@ -42,10 +43,12 @@ struct PixelBox {
 struct TrailExtent {
     int width;   // the back buffer's size
     int height;
-    long frame;  // the frame being drawn, counted from 1; 0 before the first
+    // The frame being drawn, counted from 1; 0 before the first. 64 bits,
+    // since a saver left running would use up 32 in eight months.
+    std::int64_t frame;
     // Up to this frame the whole back buffer counts as inked: a new bitmap's
     // content is not known, so at the start every pixel may need fading.
-    long wholeInkedFrame;
+    std::int64_t wholeInkedFrame;
     // The window may no longer show what it was last given (it was painted
     // over, or the display changed): the next copy is a whole one.
     bool wholeCopyDue;
