@@ -1,5 +1,6 @@
 // Whole drawn frames on our layer, at the screen sizes people run the program
-// on, each beside a plain copy of one frame's pixels measured in the same run.
+// on, each beside a plain copy of one frame's pixels measured in the same run;
+// the program's frames, and the screen savers' frames of the same systems.
 //
 // The frames come from the program's own loop: a seeded system, its steps per
 // pass, the framing, a fresh system when one flies apart, otherwise a drawn
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/frame_loop.h"
@@ -38,14 +40,16 @@ constexpr ScreenSize kScreens[] = {{1920, 1080}, {3840, 2160}};
 // round to the next so the run goes on where it left off.
 struct DrawnRun {
     RenderSurfaces surfaces{};
+    TrailExtent trails{};  // the savers' extent, for their runs
     std::vector<Body> bodies;
     FrameCopy copy;
     std::string error;  // why the run cannot draw, if it cannot
 };
 
 // Runs passes of the program's loop until one draws a frame, and returns the
-// seconds RenderFrame took.
-double DrawNextFrame(const RenderSurfaces& surfaces) {
+// seconds its drawing took: RenderFrame's, or with `trails` the savers'
+// RenderSaverFrame's.
+double DrawNextFrame(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr) {
     for (;;) {
         for (int i = 0; i < kStepsPerPass; ++i) {
             StepSimulation();
@@ -56,13 +60,17 @@ double DrawNextFrame(const RenderSurfaces& surfaces) {
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
-        RenderFrame(surfaces, g_bodies, framing.view);
+        if (trails == nullptr) {
+            RenderFrame(surfaces, g_bodies, framing.view);
+        } else {
+            RenderSaverFrame(surfaces, *trails, g_bodies, framing.view);
+        }
         const auto end = std::chrono::steady_clock::now();
         return std::chrono::duration<double>(end - start).count();
     }
 }
 
-std::unique_ptr<DrawnRun> StartRun(ScreenSize screen) {
+std::unique_ptr<DrawnRun> StartRun(ScreenSize screen, bool saver) {
     auto run = std::make_unique<DrawnRun>();
     run->copy = MakeFrameCopy(screen.width, screen.height);
     HWND window = CreateQuietWindow(screen.width, screen.height);
@@ -79,20 +87,22 @@ std::unique_ptr<DrawnRun> StartRun(ScreenSize screen) {
                      ")";
         return run;
     }
+    run->trails = StartTrailExtent(screen.width, screen.height);
     std::srand(kSeed);
     ResetBodies();
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        DrawNextFrame(run->surfaces);
+        DrawNextFrame(run->surfaces, saver ? &run->trails : nullptr);
     }
     run->bodies = g_bodies;
     return run;
 }
 
-DrawnRun& RunFor(ScreenSize screen) {
-    static std::map<std::pair<int, int>, std::unique_ptr<DrawnRun>> runs;
-    std::unique_ptr<DrawnRun>& run = runs[{screen.width, screen.height}];
+// The program's runs and the savers' are kept apart: each has its own trails.
+DrawnRun& RunFor(ScreenSize screen, bool saver) {
+    static std::map<std::tuple<int, int, bool>, std::unique_ptr<DrawnRun>> runs;
+    std::unique_ptr<DrawnRun>& run = runs[{screen.width, screen.height, saver}];
     if (!run) {
-        run = StartRun(screen);
+        run = StartRun(screen, saver);
     }
     return *run;
 }
@@ -106,8 +116,10 @@ void BM_FrameCopy(benchmark::State& state, ScreenSize screen) {
                             static_cast<std::int64_t>(copy.from.size() * sizeof(std::uint32_t)));
 }
 
-void BM_RenderFrame(benchmark::State& state, ScreenSize screen) {
-    DrawnRun& run = RunFor(screen);
+// The program's frames, or with `saver` the screen savers' frames of the
+// same systems.
+void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver) {
+    DrawnRun& run = RunFor(screen, saver);
     if (!run.error.empty()) {
         state.SkipWithError(run.error.c_str());
         return;
@@ -116,7 +128,7 @@ void BM_RenderFrame(benchmark::State& state, ScreenSize screen) {
     g_bodies = run.bodies;
     double total = 0.0;
     for (auto _ : state) {
-        const double seconds = DrawNextFrame(run.surfaces);
+        const double seconds = DrawNextFrame(run.surfaces, saver ? &run.trails : nullptr);
         state.SetIterationTime(seconds);
         total += seconds;
     }
@@ -131,7 +143,12 @@ void BM_RenderFrame(benchmark::State& state, ScreenSize screen) {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         benchmark::RegisterBenchmark(("FrameCopy/" + size).c_str(), BM_FrameCopy, screen)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen)
+        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen,
+                                     false)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("RenderSaverFrame/" + size).c_str(), BM_RenderFrame,
+                                     screen, true)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }

@@ -1,8 +1,8 @@
 # The layers point one way: app -> render -> sim, render -> platform. This
 # holds the sources to it, through what they include:
-#   - the simulation and the pure arithmetic (PlaceDisc, ComputeViewFrame)
-#     reach no platform header, not even through a header of ours, so they
-#     build and test on any machine;
+#   - the simulation and the pure arithmetic (PlaceDisc, the trails' extent,
+#     ComputeViewFrame) reach no platform header, not even through a header
+#     of ours, so they build and test on any machine;
 #   - the simulation includes nothing of render or app;
 #   - render includes nothing of app.
 # It fails naming the file and line of every include that breaks a rule.
@@ -79,6 +79,7 @@ endif()
 file(GLOB sim_files "${SOURCE_DIR}/sim/*.h" "${SOURCE_DIR}/sim/*.cpp")
 file(GLOB pure_files
   "${SOURCE_DIR}/render/disc_placement.*"
+  "${SOURCE_DIR}/render/trail_extent.*"
   "${SOURCE_DIR}/app/view_framing.*")
 file(GLOB render_files "${SOURCE_DIR}/render/*.h" "${SOURCE_DIR}/render/*.cpp")
 if(NOT sim_files OR NOT pure_files OR NOT render_files)

@@ -4,7 +4,7 @@
 # of a frame's pixels measured in the same run.
 #
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--warmup S]
-#                       [--builds "native win32"] [--sizes "1920x1080 3840x2160"]
+#                       [--builds "native win32 scr"] [--sizes "1920x1080 3840x2160"]
 #                       [--native-build DIR] [--win32-build DIR] [--depth D]
 #
 # For every build and screen size it starts a fresh Xvfb of that size, runs
@@ -13,11 +13,13 @@
 # frame_counter.cpp does the counting), and right after times a plain copy of
 # one frame (the FrameCopy benchmark). The Linux build is measured as the
 # program plus the X server; the Windows build, quorandel.exe under Wine, as
-# its Wine process plus the wineserver plus the X server. Wine's other
-# processes (services, explorer, ...) are shown apart and not counted.
+# its Wine process plus the wineserver plus the X server, and so its screen
+# saver, quorandel.scr /s (the build "scr"), measured right after it. Wine's
+# other processes (services, explorer, ...) are shown apart and not counted.
 #
 # Every measurement is one row; after the last run, the median of each column
-# over the runs.
+# over the runs, and what the saver costs per second against the program in
+# the same runs.
 #
 # Needs the Linux build (the counter and the benchmarks) and, for the Windows
 # rows, the Windows build: make build-native build-win32 (or build trees of
@@ -32,7 +34,7 @@ win32_build=$root/build/win32
 runs=5
 seconds=5
 warmup=2
-builds="native win32"
+builds="native win32 scr"
 sizes="1920x1080 3840x2160"
 depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
 while [ $# -gt 0 ]; do
@@ -53,6 +55,7 @@ counter=$native_build/tools/frame_cost/quorandel_frame_counter
 bench=$native_build/bench/quorandel_bench
 native_program=$native_build/src/app/quorandel
 win32_program=$win32_build/src/app/quorandel.exe
+win32_saver=$win32_build/src/app/quorandel.scr
 # Apart from the prefix the Windows tests use, so that a test run at the same
 # time neither shares this wineserver nor is counted in it.
 export WINEPREFIX=$win32_build/frame_cost_wineprefix
@@ -69,6 +72,7 @@ for build in $builds; do
     case $build in
         native) program=$native_program; make_target=build-native ;;
         win32) program=$win32_program; make_target=build-win32 ;;
+        scr) program=$win32_saver; make_target=build-win32 ;;
         *) echo "frame_cost: no build called $build" >&2; exit 2 ;;
     esac
     if [ ! -f "$program" ]; then
@@ -109,7 +113,11 @@ measure() {
         # A wineserver still running for this prefix would serve the program
         # without being its descendant, and go uncounted.
         wineserver -w
-        command=(wine "$win32_program")
+        if [ "$build" = scr ]; then
+            command=(wine "$win32_saver" /s)
+        else
+            command=(wine "$win32_program")
+        fi
     fi
     if ! "$counter" --watch "$xvfb" --warmup "$warmup" --seconds "$seconds" -- \
         "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
@@ -130,12 +138,13 @@ measure() {
             if ($2 == xvfb) x += $4
             else if (build == "native" && $3 == "quorandel") program += $4
             else if (build == "win32" && $3 == "quorandel.exe") program += $4
-            else if (build == "win32" && $3 ~ /^wineserver/) { server += $4; servers++ }
+            else if (build == "scr" && $3 == "quorandel.scr") program += $4
+            else if (build != "native" && $3 ~ /^wineserver/) { server += $4; servers++ }
             else if ($4 > 0) { others += $4; names = names (names == "" ? "" : ",") $3 }
         }
         END {
             if (frames == 0) { print "frame_cost: no frames counted" > "/dev/stderr"; exit 1 }
-            if (build == "win32" && servers == 0) {
+            if (build != "native" && servers == 0) {
                 print "frame_cost: no wineserver among the program'"'"'s processes" > "/dev/stderr"
                 exit 1
             }
@@ -187,5 +196,36 @@ if [ "$runs" -gt 1 ]; then
             done
             echo "$row"
         done
+    done
+fi
+
+# The saver's CPU per second (total_ms times fps) against the program's, each
+# run's pair measured one right after the other; the median over the runs.
+case " $builds " in *" win32 "*) has_win32=1 ;; *) has_win32=0 ;; esac
+case " $builds " in *" scr "*) has_scr=1 ;; *) has_scr=0 ;; esac
+if [ "$has_win32$has_scr" = 11 ]; then
+    echo
+    echo "frame_cost: quorandel.scr /s against quorandel.exe, CPU per second (median over ${runs} run(s))"
+    for size in $sizes; do
+        awk -v size="$size" '
+            $2 == size && ($1 == "win32" || $1 == "scr") {
+                n[$1]++; cpu[$1, n[$1]] = $7 * $3; fps[$1, n[$1]] = $3
+            }
+            END {
+                for (i = 1; i <= n["scr"] && i <= n["win32"]; i++)
+                    print cpu["scr", i] / cpu["win32", i], cpu["scr", i], fps["scr", i],
+                        cpu["win32", i], fps["win32", i]
+            }' "$work/rows" | sort -g |
+            awk -v size="$size" '{ r[NR] = $1; line[NR] = $0 }
+                END {
+                    if (NR == 0) exit
+                    m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+                    printf "%-9s scr/exe %.3f; by run, scr ms/s at fps against exe ms/s at fps:", size, m
+                    for (i = 1; i <= NR; i++) {
+                        split(line[i], f, " ")
+                        printf " %.0f at %.1f / %.0f at %.1f (%.3f)%s", f[2], f[3], f[4], f[5], f[1], (i < NR ? ";" : "")
+                    }
+                    print ""
+                }'
     done
 fi

@@ -3,8 +3,9 @@
 #include "app/view_framing.h"
 
 bool g_running = true;
+bool g_windowOverwritten = false;
 
-PassEnd RunFramePass(const RenderSurfaces& surfaces) {
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -24,19 +25,27 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces) {
         ResetBodies();
         return PassEnd::Restarted;
     }
-    RenderFrame(surfaces, g_bodies, framing.view);
+    if (trails == nullptr) {
+        RenderFrame(surfaces, g_bodies, framing.view);
+        return PassEnd::Drawn;
+    }
+    if (g_windowOverwritten) {
+        trails->wholeCopyDue = true;
+        g_windowOverwritten = false;
+    }
+    RenderSaverFrame(surfaces, *trails, g_bodies, framing.view);
     return PassEnd::Drawn;
 }
 
-void RunFrameStep(const RenderSurfaces& surfaces) {
+void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails) {
     // A fresh system starts at once, without a pause.
-    if (RunFramePass(surfaces) == PassEnd::Drawn) {
+    if (RunFramePass(surfaces, trails) == PassEnd::Drawn) {
         Sleep(kPauseMilliseconds);
     }
 }
 
-void RunFrameLoop(const RenderSurfaces& surfaces) {
+void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails) {
     while (g_running) {
-        RunFrameStep(surfaces);
+        RunFrameStep(surfaces, trails);
     }
 }

@@ -19,12 +19,20 @@ enum class PassEnd {
     Restarted,  // the system flew apart and was replaced; nothing was drawn
 };
 
-// One pass of the loop, without its pause.
-PassEnd RunFramePass(const RenderSurfaces& surfaces);
+// Set by a screen saver's window procedure when the window may no longer show
+// the last frame (it was painted over, or the display changed); the saver's
+// next frame copies the whole picture to it.
+extern bool g_windowOverwritten;
+
+// One pass of the loop, without its pause. The program draws each frame
+// whole (`trails` null); the screen savers, which run for hours, pass the
+// extent of their trails, and fade and copy only where the picture can
+// still change.
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
 
 // One pass and, after a drawn frame, the 10 ms pause.
-void RunFrameStep(const RenderSurfaces& surfaces);
+void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
 
 // Runs steps until g_running is cleared. A pass that clears the flag still
 // runs to its end.
-void RunFrameLoop(const RenderSurfaces& surfaces);
+void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);

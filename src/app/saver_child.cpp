@@ -13,6 +13,10 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         g_running = false;
         PostQuitMessage(0);
     }
+    // Whoever asked for the repaint may have drawn over the pane.
+    if (message == WM_PAINT || message == WM_DISPLAYCHANGE) {
+        g_windowOverwritten = true;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -7,7 +7,8 @@
 
 // The procedure of the child: its destruction ends the saver (the parent's
 // owner destroyed the parent, or asked the process to end); input is the
-// owner's and ends nothing.
+// owner's and ends nothing. A repaint or a change of display has the next
+// frame copied whole.
 LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Makes a visible child window of class "q-orb" covering the parent's client

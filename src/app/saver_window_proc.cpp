@@ -70,6 +70,12 @@ LRESULT CALLBACK SaverFullScreenProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         case WM_DESTROY:
             EndSaver();
             break;
+        // The window's pixels may be gone (the default painting fills the
+        // window black): the next frame copies the whole picture.
+        case WM_PAINT:
+        case WM_DISPLAYCHANGE:
+            g_windowOverwritten = true;
+            break;
         default:
             break;
     }

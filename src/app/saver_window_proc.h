@@ -11,5 +11,6 @@ void WatchPointerFrom(POINT start);
 // Ends the saver (the run flag cleared, a quit message posted) on a key
 // press, a mouse button, a pointer move away from the start, and the loss of
 // activation. Hides the cursor over the window. Swallows SC_SCREENSAVE, so
-// that no saver starts over this one.
+// that no saver starts over this one. A repaint or a change of display has
+// the next frame copied whole.
 LRESULT CALLBACK SaverFullScreenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

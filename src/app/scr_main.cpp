@@ -51,7 +51,8 @@ int RunFullScreen(HINSTANCE instance, int showCommand) {
     // The primary monitor's origin is (0, 0) of the screen: frames drawn at
     // the window's (0, 0) land there.
     SetViewportOrgEx(surfaces.windowDC, -left, -top, nullptr);
-    RunFrameLoop(surfaces);
+    TrailExtent trails = StartTrailExtent(surfaces.width, surfaces.height);
+    RunFrameLoop(surfaces, &trails);
     return 0;
 }
 

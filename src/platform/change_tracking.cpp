@@ -83,7 +83,10 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, SDL_Rect* 
                     break;
                 }
                 rows |= fresh & within;
-                fresh &= static_cast<RowMask>(~within);
+                // A tile the copy covers only in part still owes the rest.
+                if (SpansTile(src, tileX, rect.left, rect.right)) {
+                    fresh &= static_cast<RowMask>(~within);
+                }
             }
             const int tileTop = tileY * kTileHeight;
             const PixelRect run = {

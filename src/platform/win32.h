@@ -142,6 +142,10 @@ struct BLENDFUNCTION {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_USER 0x0400
+// Sent by Windows, never by the layer: the screen savers' procedures read them
+// there.
+#define WM_PAINT 0x000F
+#define WM_DISPLAYCHANGE 0x007E
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 

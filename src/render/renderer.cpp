@@ -35,6 +35,25 @@ void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {
     DeleteObject(surfaces.fadeBitmap);
 }
 
+namespace {
+
+// Draws the body's disc on the back buffer; returns the box it may have inked.
+PixelBox DrawDisc(const RenderSurfaces& surfaces, const Body& body, const ViewFrame& view) {
+    const DiscPlacement disc = PlaceDisc(body, view, surfaces.width, surfaces.height);
+    const PixelBox box = {disc.screenX - disc.radius, disc.screenY - disc.radius,
+                          disc.screenX + disc.radius, disc.screenY + disc.radius};
+    HBRUSH brush = CreateSolidBrush(body.color);
+    HGDIOBJ previous = SelectObject(surfaces.backDC, brush);
+    Ellipse(surfaces.backDC, box.left, box.top, box.right, box.bottom);
+    // GDI deletes no object that is selected into a context: the brush is
+    // deselected first, or every disc of every frame would leak one.
+    SelectObject(surfaces.backDC, previous);
+    DeleteObject(brush);
+    return box;
+}
+
+}  // namespace
+
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
                  const ViewFrame& view) {
     const int width = surfaces.width;
@@ -44,16 +63,35 @@ void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies
                fadeBlend);
 
     for (const Body& body : bodies) {
-        const DiscPlacement disc = PlaceDisc(body, view, width, height);
-        HBRUSH brush = CreateSolidBrush(body.color);
-        HGDIOBJ previous = SelectObject(surfaces.backDC, brush);
-        Ellipse(surfaces.backDC, disc.screenX - disc.radius, disc.screenY - disc.radius,
-                disc.screenX + disc.radius, disc.screenY + disc.radius);
-        // GDI deletes no object that is selected into a context: the brush is
-        // deselected first, or every disc of every frame would leak one.
-        SelectObject(surfaces.backDC, previous);
-        DeleteObject(brush);
+        DrawDisc(surfaces, body, view);
     }
 
     BitBlt(surfaces.windowDC, 0, 0, width, height, surfaces.backDC, 0, 0, SRCCOPY);
+}
+
+void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
+                      const std::vector<Body>& bodies, const ViewFrame& view) {
+    BeginTrailFrame(trails);
+    PixelBox boxes[kTrailPaths];
+
+    const int fades = BoxesToFade(trails, boxes);
+    for (int i = 0; i < fades; ++i) {
+        const PixelBox& box = boxes[i];
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        AlphaBlend(surfaces.backDC, box.left, box.top, width, height, surfaces.fadeDC, box.left,
+                   box.top, width, height, fadeBlend);
+    }
+
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        RecordDisc(trails, static_cast<int>(i), DrawDisc(surfaces, bodies[i], view));
+    }
+
+    const int copies = BoxesToCopy(trails, boxes);
+    for (int i = 0; i < copies; ++i) {
+        const PixelBox& box = boxes[i];
+        BitBlt(surfaces.windowDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
+               surfaces.backDC, box.left, box.top, SRCCOPY);
+    }
+    trails.wholeCopyDue = false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "render/trail_extent.h"
 #include "render/view_frame.h"
 #include "sim/simulation.h"
 
@@ -30,3 +31,10 @@ void ReleaseRenderSurfaces(const RenderSurfaces& surfaces);
 // Fades the back buffer, draws one disc per body, presents the frame.
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
                  const ViewFrame& view);
+
+// The screen savers' frame: the same picture on the back buffer and in the
+// window as RenderFrame's, but the fade and the copy to the window cover only
+// what `trails` says may still change (the whole of it while a whole copy is
+// due, which this frame then makes).
+void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
+                      const std::vector<Body>& bodies, const ViewFrame& view);

@@ -68,4 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// What may have drawn over the window has the next frame copied whole; it
+// is no sign of the user and ends nothing.
+TEST(SaverWindowProc, ARepaintOrADisplayChangeHasTheWholeFrameCopied) {
+    HWND window = CreateQuietWindow(160, 120);
+    ASSERT_NE(window, nullptr);
+    g_running = true;
+    DrainMessages();
+    const struct {
+        UINT message;
+        bool overwritten;
+    } cases[] = {{WM_PAINT, true}, {WM_DISPLAYCHANGE, true}, {WM_KEYUP, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.message);
+        g_windowOverwritten = false;
+        SaverFullScreenProc(window, c.message, 0, 0);
+        EXPECT_EQ(g_windowOverwritten, c.overwritten);
+        ExpectRunEnded(false);
+    }
+    g_windowOverwritten = false;
+    DestroyWindow(window);
+}
+
 }  // namespace

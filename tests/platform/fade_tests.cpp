@@ -9,6 +9,8 @@
 // guarantees, a result within one level of the exact quotient.
 #include "support/test_surface.h"
 
+#include "render/trail_extent.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,6 +172,34 @@ TEST(Fade, EveryLevelReachesBlackAndFadesAgainWhenDrawnOn) {
     EXPECT_EQ(GetPixel(pair.back.dc(), 59, 10), 0u);
 }
 #endif
+
+// The screen savers fade only what the discs inked over the last
+// kFadesToSettle frames: that many fades must take every level, in every
+// channel, to a fixed point of this build's own fade, where a further fade
+// changes nothing (black on our layer, the faint floor under GDI's rounding).
+TEST(Fade, EveryLevelSettlesWithinTheSaversBound) {
+    FadePair pair(256, 3);
+    for (int x = 0; x < 256; ++x) {
+        FillColor(pair.back.dc(), {x, 0, x + 1, 1}, RGB(x, 255 - x, (x * 7) % 256));
+        FillColor(pair.back.dc(), {x, 1, x + 1, 2}, RGB((x * 11) % 256, x, 255 - x));
+        FillColor(pair.back.dc(), {x, 2, x + 1, 3}, RGB(255 - x, (x * 13) % 256, x));
+    }
+    std::vector<COLORREF> before = ReadPixels(pair.back.dc(), 256, 3);
+    int fades = 0;
+    for (;;) {
+        ASSERT_TRUE(pair.Fade());
+        const std::vector<COLORREF> after = ReadPixels(pair.back.dc(), 256, 3);
+        if (after == before) {
+            break;
+        }
+        ++fades;
+        ASSERT_LE(fades, kFadesToSettle) << "a level still changes after the savers' bound";
+        before = after;
+    }
+    RecordProperty("fades_to_settle", fades);
+    // Every level had to settle: 255 takes more than a few fades.
+    EXPECT_GT(fades, 20);
+}
 
 // The fade must reach every pixel that is not black, however the surface came
 // to be as it is: a fade that wrongly took part of it for black and passed it

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using WindowSurface = WindowTest;
@@ -33,6 +35,29 @@ TEST_F(WindowSurface, DrawingOnTheWindowReadsBack) {
     EXPECT_EQ(GetPixel(windowDc, 29, 39), RGB(12, 34, 56));
     EXPECT_EQ(GetPixel(windowDc, 30, 39), 0u);
     EXPECT_EQ(GetPixel(windowDc, width_, 0), CLR_INVALID);
+}
+
+// A window that shows a whole frame, then gets what changed on it in parts
+// whose edges fall anywhere: each part's copy must bring exactly its own
+// pixels, and leave the rest still owed to the next copy that covers it.
+TEST_F(WindowSurface, CopiesInPartsShowEveryPartOfTheChangedFrame) {
+    HDC windowDc = GetDC(window_);
+    MemorySurface back(width_, height_);
+    FillColor(back.dc(), {0, 0, width_, height_}, 0);
+    ASSERT_TRUE(BitBlt(windowDc, 0, 0, width_, height_, back.dc(), 0, 0, SRCCOPY));
+
+    FillColor(back.dc(), {0, 0, width_, height_}, RGB(200, 100, 50));
+    ASSERT_TRUE(BitBlt(windowDc, 0, 0, 30, 50, back.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(windowDc, 29, 49), RGB(200, 100, 50));
+    EXPECT_EQ(GetPixel(windowDc, 30, 49), 0u);
+    EXPECT_EQ(GetPixel(windowDc, 29, 50), 0u);
+    ASSERT_TRUE(BitBlt(windowDc, 30, 0, width_ - 30, height_, back.dc(), 30, 0, SRCCOPY));
+    ASSERT_TRUE(BitBlt(windowDc, 0, 50, 30, height_ - 50, back.dc(), 0, 50, SRCCOPY));
+    const std::vector<COLORREF> shown = ReadPixels(windowDc, width_, height_);
+    const std::vector<COLORREF> composed = ReadPixels(back.dc(), width_, height_);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(shown[i], composed[i]) << "at (" << i % width_ << ", " << i / width_ << ")";
+    }
 }
 
 // A window that goes gives up what its context had selected: a brush that

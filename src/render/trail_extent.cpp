@@ -1,0 +1,121 @@
+#include "render/trail_extent.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSlots = kFadesToSettle + 1;
+constexpr PixelBox kEmpty = {0, 0, 0, 0};
+
+bool IsEmpty(const PixelBox& box) {
+    return box.right <= box.left || box.bottom <= box.top;
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int Slot(std::int64_t frame) {
+    return static_cast<int>(frame % kSlots);
+}
+
+// Whether the whole surface counted as inked in one of the frames from
+// `first` on.
+bool WholeInkedSince(const TrailExtent& trails, std::int64_t first) {
+    return trails.wholeInkedFrame >= first;
+}
+
+// Each path's bounding box over the slots that `useSlot` admits, then boxes
+// that overlap joined into one until none do; returns the count left.
+template <typename SlotFilter>
+int PathBoxes(const TrailExtent& trails, SlotFilter useSlot, PixelBox* boxes) {
+    int count = 0;
+    for (int path = 0; path < kTrailPaths; ++path) {
+        PixelBox box = kEmpty;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (useSlot(slot)) {
+                box = Union(box, trails.inked[slot][path]);
+            }
+        }
+        if (!IsEmpty(box)) {
+            boxes[count++] = box;
+        }
+    }
+    // A joined box may overlap one already passed: look again from the start.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < count && !joined; ++i) {
+            for (int j = i + 1; j < count && !joined; ++j) {
+                if (Overlap(boxes[i], boxes[j])) {
+                    boxes[i] = Union(boxes[i], boxes[j]);
+                    boxes[j] = boxes[--count];
+                    joined = true;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+int WholeSurface(const TrailExtent& trails, PixelBox* boxes) {
+    boxes[0] = {0, 0, trails.width, trails.height};
+    return 1;
+}
+
+}  // namespace
+
+TrailExtent StartTrailExtent(int width, int height) {
+    TrailExtent trails{};
+    trails.width = width;
+    trails.height = height;
+    trails.frame = 0;
+    trails.wholeInkedFrame = 0;
+    trails.wholeCopyDue = true;
+    for (auto& slot : trails.inked) {
+        slot.fill(kEmpty);
+    }
+    return trails;
+}
+
+void BeginTrailFrame(TrailExtent& trails) {
+    ++trails.frame;
+    // The slot held frame - kSlots, which has settled.
+    trails.inked[Slot(trails.frame)].fill(kEmpty);
+}
+
+void RecordDisc(TrailExtent& trails, int body, const PixelBox& box) {
+    const PixelBox clipped = {std::max(box.left, 0), std::max(box.top, 0),
+                              std::min(box.right, trails.width),
+                              std::min(box.bottom, trails.height)};
+    if (IsEmpty(clipped)) {
+        return;
+    }
+    PixelBox& path = trails.inked[Slot(trails.frame)][std::min(body, kTrailPaths - 1)];
+    path = Union(path, clipped);
+}
+
+int BoxesToFade(const TrailExtent& trails, PixelBox* boxes) {
+    if (WholeInkedSince(trails, trails.frame - kFadesToSettle)) {
+        return WholeSurface(trails, boxes);
+    }
+    const int current = Slot(trails.frame);
+    return PathBoxes(trails, [current](int slot) { return slot != current; }, boxes);
+}
+
+int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes) {
+    if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - kFadesToSettle)) {
+        return WholeSurface(trails, boxes);
+    }
+    return PathBoxes(trails, [](int) { return true; }, boxes);
+}

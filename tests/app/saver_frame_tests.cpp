@@ -1,0 +1,175 @@
+// The screen savers fade and copy only where their trails can still change;
+// the picture must be the program's all the same. Real systems are drawn
+// both ways side by side, the program's whole frames and the savers' frame
+// pass, and the back buffers and the windows compared after every frame:
+// under Wine on Wine's GDI, natively on our layer. The back buffers start
+// from the same noise, as a new bitmap may hold anything, and now and then
+// the saver's window is drawn over and its procedure told, as Windows does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/saver_child.h"
+#include "app/view_framing.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
+#include "render/trail_extent.h"
+#include "sim/simulation.h"
+#include "support/test_surface.h"
+
+namespace {
+
+constexpr int kPasses = 3000;
+// Between two windows side by side, so that neither covers the other.
+constexpr int kGap = 20;
+
+// Every pixel of a context, row by row, as 0x00BBGGRR. Under Wine a call per
+// pixel would take minutes over thousands of frames: there the pixels are
+// copied to a bitmap of ours and read in one call.
+class PixelReader {
+public:
+    PixelReader(int width, int height) : copy_(width, height) {}
+
+    std::vector<std::uint32_t> Read(HDC dc) const {
+        const int width = copy_.width();
+        const int height = copy_.height();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+#if defined(_WIN32)
+        BitBlt(copy_.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        GetDIBits(copy_.dc(), static_cast<HBITMAP>(GetCurrentObject(copy_.dc(), OBJ_BITMAP)), 0,
+                  height, pixels.data(), &info, DIB_RGB_COLORS);
+        for (std::uint32_t& pixel : pixels) {
+            pixel &= 0x00FFFFFFu;
+        }
+#else
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels[static_cast<std::size_t>(y) * width + x] = GetPixel(dc, x, y);
+            }
+        }
+#endif
+        return pixels;
+    }
+
+private:
+    MemorySurface copy_;
+};
+
+// Where two pictures first differ, or an empty message.
+testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& program,
+                                     const std::vector<std::uint32_t>& saver, int width) {
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        if (program[i] != saver[i]) {
+            return testing::AssertionFailure()
+                   << "at (" << i % width << ", " << i / width << ") the program's "
+                   << std::hex << program[i] << ", the saver's " << saver[i] << std::dec;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The same noise on both back buffers: every level of every channel occurs.
+void PaintNoise(HDC dc, int width, int height, unsigned seed) {
+    unsigned state = seed;
+    for (int y = 0; y < height; y += 4) {
+        for (int x = 0; x < width; x += 4) {
+            state = state * 1103515245u + 12345u;
+            FillColor(dc, {x, y, x + 4, y + 4},
+                      RGB((state >> 8) & 0xFF, (state >> 16) & 0xFF, (state >> 24) & 0xFF));
+        }
+    }
+}
+
+HWND OpenWindow(int left, int width, int height) {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = nullptr;
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.lpszClassName = L"q-saver-frames";
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    if (!registered) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, L"q-saver-frames", L"saver frames", WS_POPUP | WS_VISIBLE, left, 0,
+                           width, height, nullptr, nullptr, nullptr, nullptr);
+}
+
+struct ComparedRun {
+    int width;
+    int height;
+    unsigned seed;
+};
+
+void PrintTo(const ComparedRun& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " seed " << c.seed;
+}
+
+class SaverFrames : public testing::TestWithParam<ComparedRun> {};
+
+TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
+    const ComparedRun c = GetParam();
+    HWND programWindow = OpenWindow(0, c.width, c.height);
+    HWND saverWindow = OpenWindow(c.width + kGap, c.width, c.height);
+    ASSERT_NE(programWindow, nullptr);
+    ASSERT_NE(saverWindow, nullptr);
+    const RenderSurfaces program = CreateRenderSurfaces(programWindow, c.width, c.height);
+    const RenderSurfaces saver = CreateRenderSurfaces(saverWindow, c.width, c.height);
+    PaintNoise(program.backDC, c.width, c.height, c.seed);
+    PaintNoise(saver.backDC, c.width, c.height, c.seed);
+    TrailExtent trails = StartTrailExtent(c.width, c.height);
+    const PixelReader reader(c.width, c.height);
+    const RECT whole = {0, 0, c.width, c.height};
+
+    g_running = true;
+    g_windowOverwritten = false;
+    std::srand(c.seed);
+    ResetBodies();
+    int drawn = 0;
+    int restarts = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (pass % 500 == 250) {
+            // Something drew over the window (another window, say), and its
+            // procedure is told to paint, or that the display changed.
+            FillColor(saver.windowDC, whole, RGB(90, 90, 90));
+            SaverChildProc(saverWindow, pass % 1000 == 250 ? WM_PAINT : WM_DISPLAYCHANGE, 0, 0);
+        }
+        if (RunFramePass(saver, &trails) == PassEnd::Restarted) {
+            ++restarts;
+            continue;
+        }
+        ++drawn;
+        RenderFrame(program, g_bodies, ComputeViewFrame(g_bodies, c.width, c.height).view);
+        ASSERT_TRUE(SamePicture(reader.Read(program.backDC), reader.Read(saver.backDC), c.width))
+            << "back buffers after pass " << pass;
+        ASSERT_TRUE(
+            SamePicture(reader.Read(program.windowDC), reader.Read(saver.windowDC), c.width))
+            << "windows after pass " << pass;
+    }
+    // The run must have had trails that settled and systems to replace.
+    EXPECT_GT(drawn, 2000);
+    EXPECT_GT(restarts, 0);
+    ReleaseRenderSurfaces(program);
+    ReleaseRenderSurfaces(saver);
+    DestroyWindow(programWindow);
+    DestroyWindow(saverWindow);
+}
+
+// Sizes that are no multiple of anything, and seeds whose systems fly apart
+// within the run.
+INSTANTIATE_TEST_SUITE_P(SeededRuns, SaverFrames,
+                         testing::Values(ComparedRun{333, 211, 3}, ComparedRun{160, 120, 9}));
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The trails' extent: which boxes a saver's frame fades and copies. A pixel
+// inked in one frame must be faded in each of the kFadesToSettle frames after
+// it, never twice in one frame, and copied until its last fade; the start
+// and a window painted over ask for whole frames.
+#include "render/trail_extent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+bool Contains(const PixelBox& box, int x, int y) {
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
+// How many of the boxes hold the pixel.
+int TimesCovered(const std::vector<PixelBox>& boxes, int x, int y) {
+    int times = 0;
+    for (const PixelBox& box : boxes) {
+        times += Contains(box, x, y) ? 1 : 0;
+    }
+    return times;
+}
+
+std::vector<PixelBox> Fades(const TrailExtent& trails) {
+    PixelBox boxes[kTrailPaths];
+    return {boxes, boxes + BoxesToFade(trails, boxes)};
+}
+
+std::vector<PixelBox> Copies(const TrailExtent& trails) {
+    PixelBox boxes[kTrailPaths];
+    return {boxes, boxes + BoxesToCopy(trails, boxes)};
+}
+
+bool IsWholeSurface(const std::vector<PixelBox>& boxes) {
+    return boxes.size() == 1 && boxes[0].left == 0 && boxes[0].top == 0 &&
+           boxes[0].right == kWidth && boxes[0].bottom == kHeight;
+}
+
+// An extent past its start: the whole surface settled and the window shown.
+TrailExtent Settled() {
+    TrailExtent trails = StartTrailExtent(kWidth, kHeight);
+    for (int frame = 0; frame < kFadesToSettle; ++frame) {
+        BeginTrailFrame(trails);
+        trails.wholeCopyDue = false;
+    }
+    return trails;
+}
+
+TEST(TrailExtent, NewSurfacesAreFadedAndCopiedWholeUntilTheyHaveSettled) {
+    TrailExtent trails = StartTrailExtent(kWidth, kHeight);
+    for (int frame = 1; frame <= kFadesToSettle; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        BeginTrailFrame(trails);
+        EXPECT_TRUE(IsWholeSurface(Fades(trails)));
+        EXPECT_TRUE(IsWholeSurface(Copies(trails)));
+        trails.wholeCopyDue = false;
+    }
+    BeginTrailFrame(trails);
+    EXPECT_TRUE(Fades(trails).empty());
+    EXPECT_TRUE(Copies(trails).empty());
+}
+
+TEST(TrailExtent, ADiscIsFadedInEachOfTheFramesAfterItUntilSettledAndCopiedUntilThen) {
+    TrailExtent trails = Settled();
+    BeginTrailFrame(trails);
+    RecordDisc(trails, 1, {100, 200, 140, 240});
+    EXPECT_TRUE(Fades(trails).empty()) << "a disc is faded from the next frame on";
+    EXPECT_EQ(TimesCovered(Copies(trails), 100, 200), 1);
+    EXPECT_EQ(TimesCovered(Copies(trails), 139, 239), 1);
+    EXPECT_EQ(TimesCovered(Copies(trails), 140, 239), 0);
+    for (int after = 1; after <= kFadesToSettle + 1; ++after) {
+        SCOPED_TRACE(testing::Message() << after << " frames after the disc");
+        BeginTrailFrame(trails);
+        const int expected = after <= kFadesToSettle ? 1 : 0;
+        EXPECT_EQ(TimesCovered(Fades(trails), 120, 220), expected);
+        EXPECT_EQ(TimesCovered(Copies(trails), 120, 220), expected);
+    }
+}
+
+// Paths that cross or touch must still fade every pixel once and once only.
+TEST(TrailExtent, BoxesToFadeCoverEveryRecentDiscAndNoPixelTwice) {
+    struct PathCase {
+        const char* what;
+        std::vector<std::vector<PixelBox>> frames;  // each frame's boxes, by body
+    };
+    const PathCase cases[] = {
+        {"three bodies apart", {{{10, 10, 30, 30}, {300, 10, 320, 30}, {10, 300, 30, 320}}}},
+        {"two paths crossing",
+         {{{100, 100, 120, 120}, {200, 100, 220, 120}},
+          {{200, 200, 220, 220}, {100, 200, 120, 220}}}},
+        {"a chain: the first joins the second, which then meets the third",
+         {{{0, 0, 50, 50}, {40, 40, 90, 90}, {200, 0, 250, 50}},
+          {{0, 0, 50, 50}, {60, 60, 210, 110}, {200, 0, 250, 50}}}},
+        {"edges touching but not overlapping",
+         {{{0, 0, 50, 50}, {50, 0, 100, 50}, {0, 50, 50, 100}}}},
+        {"a fourth body joins the third's path",
+         {{{0, 0, 10, 10}, {100, 0, 110, 10}, {200, 0, 210, 10}, {400, 400, 420, 420}}}},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrailExtent trails = Settled();
+        for (const auto& frame : c.frames) {
+            BeginTrailFrame(trails);
+            for (std::size_t body = 0; body < frame.size(); ++body) {
+                RecordDisc(trails, static_cast<int>(body), frame[body]);
+            }
+        }
+        BeginTrailFrame(trails);
+        const std::vector<PixelBox> fades = Fades(trails);
+        EXPECT_LE(fades.size(), static_cast<std::size_t>(kTrailPaths));
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int times = TimesCovered(fades, x, y);
+                ASSERT_LE(times, 1) << "(" << x << ", " << y << ") faded twice";
+                bool inked = false;
+                for (const auto& frame : c.frames) {
+                    inked = inked || TimesCovered(frame, x, y) > 0;
+                }
+                if (inked) {
+                    ASSERT_EQ(times, 1) << "(" << x << ", " << y << ") inked but not faded";
+                }
+            }
+        }
+    }
+}
+
+TEST(TrailExtent, DiscsAreClippedToTheSurface) {
+    TrailExtent trails = Settled();
+    BeginTrailFrame(trails);
+    RecordDisc(trails, 0, {-20, -20, 20, 20});
+    RecordDisc(trails, 1, {kWidth + 10, 0, kWidth + 50, 40});  // wholly off the surface
+    RecordDisc(trails, 2, {kWidth - 5, kHeight - 5, kWidth + 5, kHeight + 5});
+    const std::vector<PixelBox> copies = Copies(trails);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].left, 0);
+    EXPECT_EQ(copies[0].top, 0);
+    EXPECT_EQ(copies[0].right, 20);
+    EXPECT_EQ(copies[1].right, kWidth);
+    EXPECT_EQ(copies[1].bottom, kHeight);
+}
+
+TEST(TrailExtent, AWindowPaintedOverGetsOneWholeCopyAndNoWholeFade) {
+    TrailExtent trails = Settled();
+    BeginTrailFrame(trails);
+    RecordDisc(trails, 0, {10, 10, 30, 30});
+    BeginTrailFrame(trails);
+    trails.wholeCopyDue = true;
+    EXPECT_TRUE(IsWholeSurface(Copies(trails)));
+    EXPECT_EQ(Fades(trails).size(), 1u);
+    EXPECT_FALSE(IsWholeSurface(Fades(trails)));
+}
+
+}  // namespace
