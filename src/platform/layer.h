@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/surface.h"
+#include "platform/gdi/surface.h"
 #include "platform/win32.h"
-#include "platform/window_pixels.h"
+#include "platform/window/window_pixels.h"
 
 struct SDL_Window;
 struct SDL_Rect;

@@ -11,8 +11,8 @@
 
 #include "app/frame_loop.h"
 #include "app/view_framing.h"
-#include "platform/blend.h"
-#include "platform/ellipse_raster.h"
+#include "platform/gdi/blend.h"
+#include "platform/gdi/ellipse_raster.h"
 #include "platform/win32.h"
 #include "render/disc_placement.h"
 #include "render/renderer.h"

@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/layer.h"
-#include "platform/x11_errors.h"
+#include "platform/x11/errors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/layer.h"
-#include "platform/wayland_seat.h"
+#include "platform/wayland/seat.h"
 
 namespace {
 

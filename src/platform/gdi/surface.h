@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/change_tracking.h"
+#include "platform/gdi/change_tracking.h"
 #include "platform/win32.h"
 
 struct PixelRect {

@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstdlib>
 
-#include "platform/x11_errors.h"
-#include "platform/x11_window_image.h"
+#include "platform/x11/errors.h"
+#include "platform/x11/window_image.h"
 
 struct X11WindowImage {
     Display* display = nullptr;

@@ -1,11 +1,11 @@
-#include "platform/change_tracking.h"
+#include "platform/gdi/change_tracking.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <bit>
 
-#include "platform/blend.h"
+#include "platform/gdi/blend.h"
 #include "platform/layer.h"
 
 static_assert(kTileHeight == 16, "a row mask holds one bit per row of a tile");

@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "platform/layer.h"
-#include "platform/x11_window_image.h"
+#include "platform/x11/window_image.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ellipse_raster.h"
+#include "platform/gdi/ellipse_raster.h"
 #include "platform/layer.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include "platform/foreign_window.h"
 #include "platform/layer.h"
-#include "platform/x11_errors.h"
+#include "platform/x11/errors.h"
 
 namespace {
 
