@@ -1,37 +1,34 @@
 // The drawing operations on software surfaces, with GDI's rules: what each
 // one clips, which brush and pen it uses, which raster operation it accepts.
 // What their pixels cost is the change tracking's business.
-#include <SDL.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/gdi/ellipse_raster.h"
-#include "platform/layer.h"
+#include "platform/gdi/gdi_records.h"
+#include "platform/gdi/window_seam.h"
 
 namespace {
 
 // A context and the pixels it draws on; the surface is null for a handle that
 // names nothing live or a context without pixels.
 struct Target {
-    HDC dc;
+    DeviceContext* dc;
     Surface* surface;
 };
 
 Target TargetOf(HDC handle) {
-    HDC dc = DcFromHandle(handle);
-    return {dc, dc == nullptr ? nullptr : DrawingSurface(dc)};
+    DeviceContext* dc = DcFromHandle(handle);
+    return {dc, dc == nullptr ? nullptr : DrawingSurface(*dc)};
 }
 
 // A window's content was drawn on directly: show it, and let the next copy
 // from any surface be a whole one, since the window no longer mirrors it.
-void AfterDrawingOnWindow(HDC dc, const PixelRect& rect) {
-    if (dc->kind != DcKind::Window || IsEmpty(rect)) {
+void AfterDrawingOnWindow(const DeviceContext& dc, const PixelRect& rect) {
+    if (dc.kind != DcKind::Window || IsEmpty(rect)) {
         return;
     }
-    NeedWholeCopy(dc->window);
-    const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    PresentWindow(dc->window, &shown, 1);
+    ConnectedWindows().drawnOn(dc.window, rect);
 }
 
 void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel) {
@@ -78,7 +75,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
         FillSpan(*surface, y, fill.left, fill.right, brush->brushPixel);
     }
     MarkWritten(*surface, fill, brush->brushPixel != 0);
-    AfterDrawingOnWindow(dc, fill);
+    AfterDrawingOnWindow(*dc, fill);
     return 1;
 }
 
@@ -118,7 +115,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     }
     touched = ClipToSurface(*surface, touched);
     MarkWritten(*surface, touched, true);
-    AfterDrawingOnWindow(dc, touched);
+    AfterDrawingOnWindow(*dc, touched);
     return TRUE;
 }
 
@@ -145,7 +142,7 @@ BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int 
         return TRUE;
     }
     BlendTracked(*dest, *src, rect, offsetX, offsetY, blend.SourceConstantAlpha);
-    AfterDrawingOnWindow(destDc, rect);
+    AfterDrawingOnWindow(*destDc, rect);
     return TRUE;
 }
 
@@ -163,7 +160,7 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
         return TRUE;
     }
     if (destDc->kind == DcKind::Window) {
-        CopyToWindow(destDc->window, *src, rect, offsetX, offsetY);
+        ConnectedWindows().copyTo(destDc->window, *src, rect, offsetX, offsetY);
         return TRUE;
     }
     CopyPixels(*dest, *src, rect, offsetX, offsetY);

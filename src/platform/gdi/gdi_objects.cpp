@@ -1,215 +1,127 @@
-// Brushes, bitmaps and memory device contexts, with GDI's rules of selection
-// and release.
-#include <array>
+// Brushes and bitmaps, with GDI's rules of deletion.
+#include <limits>
+#include <new>
 
-#include "platform/layer.h"
+#include "platform/gdi/gdi_records.h"
+#include "platform/gdi/handle_table.h"
 
 namespace {
 
 // As many objects as a busy program could hold at once; a Win32 process has a
 // quota of this order too. Slots are reused, so the table never grows.
-constexpr int kMaxObjects = 4096;
-constexpr int kMaxMemoryDcs = 256;
+constexpr std::size_t kMaxObjects = 4096;
+constexpr HandleValue kObjectTag = 1;
+constexpr HandleValue kStockTag = 2;
 
-std::array<GdiObject, kMaxObjects> g_objects;
-std::array<HDC__, kMaxMemoryDcs> g_memoryDcs;
-HDC__ g_screenDc{DcKind::Screen};
-
-GdiObject g_whiteBrush;
-GdiObject g_blackBrush;
-GdiObject g_defaultBitmap;  // what a new memory context draws on: one pixel
-std::uint32_t g_defaultBitmapPixel = 0;
-
-void InitStockObjects() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    g_whiteBrush.kind = GdiKind::Brush;
-    g_whiteBrush.stock = true;
-    g_whiteBrush.brushPixel = 0x00FFFFFF;
-    g_blackBrush.kind = GdiKind::Brush;
-    g_blackBrush.stock = true;
-    g_blackBrush.brushPixel = 0;
-    g_defaultBitmap.kind = GdiKind::Bitmap;
-    g_defaultBitmap.stock = true;
-    AttachPixels(g_defaultBitmap.surface, &g_defaultBitmapPixel, 1, 1, 1, true);
+HandleTable<GdiObject, kMaxObjects>& Objects() {
+    static HandleTable<GdiObject, kMaxObjects> objects(kObjectTag);
+    return objects;
 }
 
-GdiObject* NewObject(GdiKind kind) {
-    for (GdiObject& object : g_objects) {
-        if (object.kind == GdiKind::Free) {
-            object.kind = kind;
-            object.selections = 0;
-            return &object;
+// The stock objects, by the handles GetStockObject gives out.
+enum StockIndex : HandleValue { kWhiteBrush, kBlackBrush, kDefaultBitmap, kStockCount };
+
+GdiObject* Stock(HandleValue index) {
+    static GdiObject objects[kStockCount];
+    static std::uint32_t defaultBitmapPixel = 0;
+    static const bool made = [] {
+        objects[kWhiteBrush].kind = GdiKind::Brush;
+        objects[kWhiteBrush].brushPixel = 0x00FFFFFF;
+        objects[kBlackBrush].kind = GdiKind::Brush;
+        objects[kDefaultBitmap].kind = GdiKind::Bitmap;
+        AttachPixels(objects[kDefaultBitmap].surface, &defaultBitmapPixel, 1, 1, 1, true);
+        for (HandleValue i = 0; i < kStockCount; ++i) {
+            objects[i].stock = true;
+            objects[i].handle = HandleOf<HGDIOBJ>(MakeHandleValue(kStockTag, 0, i));
         }
-    }
-    return nullptr;
+        return true;
+    }();
+    (void)made;
+    return &objects[index];
 }
 
-void Release(GdiObject* object) {
-    object->kind = GdiKind::Free;
-    object->bits = {};
-    object->surface = Surface{};
-}
+// The largest bitmap made, in bytes of pixels: what a 32-bit program could
+// address at all. Larger ones fail as an allocation that cannot be met does.
+constexpr std::size_t kMaxBitmapBytes = std::numeric_limits<std::int32_t>::max();
 
-void Deselect(GdiObject* object) {
-    if (object != nullptr) {
-        --object->selections;
+// A new object in the table, knowing its own handle; NULL when the table is full.
+HGDIOBJ Keep(const GdiObject& object) {
+    const HandleValue value = Objects().Add(object);
+    if (value == 0) {
+        return nullptr;
     }
+    const auto handle = HandleOf<HGDIOBJ>(value);
+    Objects().Find(value)->handle = handle;
+    return handle;
 }
 
 }  // namespace
 
 GdiObject* ObjectFromHandle(HGDIOBJ handle) {
-    auto* object = static_cast<GdiObject*>(handle);
-    if (object == &g_whiteBrush || object == &g_blackBrush || object == &g_defaultBitmap) {
-        return object;
+    const HandleValue value = ValueOf(handle);
+    if (HandleTag(value) == kStockTag) {
+        const HandleValue index = value & kHandleIndexMask;
+        return value == MakeHandleValue(kStockTag, 0, index) && index < kStockCount
+                   ? Stock(index)
+                   : nullptr;
     }
-    if (!InTable(object, g_objects) || object->kind == GdiKind::Free) {
-        return nullptr;
-    }
-    return object;
-}
-
-HDC DcFromHandle(HDC hdc) {
-    if (hdc == &g_screenDc) {
-        return hdc;
-    }
-    if (InTable(hdc, g_memoryDcs)) {
-        return hdc->kind == DcKind::Free ? nullptr : hdc;
-    }
-    return WindowDcFromHandle(hdc);
-}
-
-Surface* DrawingSurface(HDC dc) {
-    switch (dc->kind) {
-        case DcKind::Memory:
-            return &dc->bitmap->surface;
-        case DcKind::Window:
-            return WindowSurface(dc->window);
-        default:
-            return nullptr;
-    }
+    return Objects().Find(value);
 }
 
 GdiObject* WhiteBrush() {
-    InitStockObjects();
-    return &g_whiteBrush;
+    return Stock(kWhiteBrush);
 }
 
-HDC ScreenDc() {
-    InitStockObjects();
-    return &g_screenDc;
+GdiObject* DefaultBitmap() {
+    return Stock(kDefaultBitmap);
 }
 
-DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags) {
-    if (process != GetCurrentProcess() || flags != GR_GDIOBJECTS) {
-        return 0;
-    }
-    DWORD count = 0;
-    for (const GdiObject& object : g_objects) {
-        count += object.kind != GdiKind::Free ? 1 : 0;
-    }
-    for (const HDC__& dc : g_memoryDcs) {
-        count += dc.kind != DcKind::Free ? 1 : 0;
-    }
-    return count;
+std::size_t LiveObjectCount() {
+    return Objects().LiveCount();
 }
 
 HGDIOBJ WINAPI GetStockObject(int index) {
-    InitStockObjects();
     switch (index) {
         case WHITE_BRUSH:
-            return &g_whiteBrush;
+            return Stock(kWhiteBrush)->handle;
         case BLACK_BRUSH:
-            return &g_blackBrush;
+            return Stock(kBlackBrush)->handle;
         default:
             return nullptr;
     }
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    GdiObject* brush = NewObject(GdiKind::Brush);
-    if (brush == nullptr) {
-        return nullptr;
-    }
-    brush->brushPixel = PixelFromColor(color & 0x00FFFFFFu);
-    return reinterpret_cast<HBRUSH>(brush);
+    GdiObject brush;
+    brush.kind = GdiKind::Brush;
+    brush.brushPixel = PixelFromColor(color & 0x00FFFFFFu);
+    return static_cast<HBRUSH>(Keep(brush));
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
     // Every surface of this layer has the screen's format, 32-bit XRGB.
-    if (DcFromHandle(hdc) == nullptr || width <= 0 || height <= 0) {
+    if (DcFromHandle(hdc) == nullptr || width <= 0 || height <= 0 ||
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) >
+            kMaxBitmapBytes / sizeof(std::uint32_t)) {
         return nullptr;
     }
-    GdiObject* bitmap = NewObject(GdiKind::Bitmap);
+    GdiObject made;
+    made.kind = GdiKind::Bitmap;
+    const HGDIOBJ handle = Keep(made);
+    GdiObject* bitmap = ObjectFromHandle(handle);
     if (bitmap == nullptr) {
         return nullptr;
     }
-    bitmap->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
-    AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
-    return reinterpret_cast<HBITMAP>(bitmap);
-}
-
-HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    InitStockObjects();
-    if (hdc != nullptr && DcFromHandle(hdc) == nullptr) {
+    try {
+        bitmap->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                            0u);
+        AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
+    } catch (const std::bad_alloc&) {
+        // As Win32: a bitmap the memory cannot hold is not made.
+        Objects().Remove(ValueOf(handle), GdiObject{});
         return nullptr;
     }
-    for (HDC__& dc : g_memoryDcs) {
-        if (dc.kind == DcKind::Free) {
-            dc.kind = DcKind::Memory;
-            dc.brush = &g_whiteBrush;
-            dc.bitmap = &g_defaultBitmap;
-            ++g_whiteBrush.selections;
-            ++g_defaultBitmap.selections;
-            return &dc;
-        }
-    }
-    return nullptr;
-}
-
-void ReleaseSelections(HDC dc) {
-    Deselect(dc->brush);
-    Deselect(dc->bitmap);
-    *dc = HDC__{};
-}
-
-BOOL WINAPI DeleteDC(HDC hdc) {
-    HDC dc = DcFromHandle(hdc);
-    if (dc == nullptr || dc->kind != DcKind::Memory) {
-        return FALSE;
-    }
-    ReleaseSelections(dc);
-    return TRUE;
-}
-
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle) {
-    HDC dc = DcFromHandle(hdc);
-    GdiObject* object = ObjectFromHandle(handle);
-    if (dc == nullptr || object == nullptr) {
-        return nullptr;
-    }
-    GdiObject** slot = nullptr;
-    if (object->kind == GdiKind::Brush) {
-        slot = &dc->brush;
-    } else if (dc->kind == DcKind::Memory && (object->selections == 0 || object->stock ||
-                                              dc->bitmap == object)) {
-        // A bitmap can be selected into one memory context at a time.
-        slot = &dc->bitmap;
-    } else {
-        return nullptr;
-    }
-    GdiObject* previous = *slot;
-    if (previous == object) {
-        return previous;
-    }
-    ++object->selections;
-    *slot = object;
-    Deselect(previous);
-    return previous;
+    return static_cast<HBITMAP>(handle);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ handle) {
@@ -224,6 +136,6 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
         // As GDI documents: an object selected into a context is not deleted.
         return FALSE;
     }
-    Release(object);
+    Objects().Remove(ValueOf(handle), GdiObject{});
     return TRUE;
 }
