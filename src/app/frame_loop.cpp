@@ -1,7 +1,5 @@
 #include "app/frame_loop.h"
 
-#include "app/view_framing.h"
-
 bool g_running = true;
 
 PassEnd RunFramePass(const RenderSurfaces& surfaces) {
@@ -14,18 +12,7 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-
-    for (int i = 0; i < kStepsPerPass; ++i) {
-        StepSimulation();
-    }
-
-    const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
-    if (HasFlownApart(framing.spread)) {
-        ResetBodies();
-        return PassEnd::Restarted;
-    }
-    RenderFrame(surfaces, g_bodies, framing.view);
-    return PassEnd::Drawn;
+    return StepAndDraw(surfaces);
 }
 
 void RunFrameStep(const RenderSurfaces& surfaces) {

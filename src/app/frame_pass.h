@@ -1,0 +1,20 @@
+// One pass of the frames, apart from the messages: ten simulation steps, the
+// framing, then a drawn frame or, for a system that flew apart, a fresh one.
+// It draws through GDI alone, so it runs on memory contexts as on a window.
+#pragma once
+
+#include "render/renderer.h"
+
+// The pass's fixed amounts: its steps of the simulation (0.01 simulated time
+// each), and the pause after a drawn frame. The benchmarks run passes of
+// their own with the same numbers.
+inline constexpr int kStepsPerPass = 10;
+inline constexpr DWORD kPauseMilliseconds = 10;
+
+enum class PassEnd {
+    Drawn,      // a frame was drawn; the loop pauses before the next pass
+    Restarted,  // the system flew apart and was replaced; nothing was drawn
+};
+
+// The steps, the framing and the frame (or the fresh system) of one pass.
+PassEnd StepAndDraw(const RenderSurfaces& surfaces);
