@@ -35,6 +35,12 @@ void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {
     DeleteObject(surfaces.fadeBitmap);
 }
 
+bool RenderSurfacesMade(const RenderSurfaces& surfaces) {
+    return surfaces.windowDC != nullptr && surfaces.backDC != nullptr &&
+           surfaces.fadeDC != nullptr && surfaces.backBitmap != nullptr &&
+           surfaces.fadeBitmap != nullptr;
+}
+
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
                  const ViewFrame& view) {
     const int width = surfaces.width;
