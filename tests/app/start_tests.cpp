@@ -15,23 +15,25 @@
 
 namespace {
 
+// WinMain returns 1 with `line` on stderr, without running the frame loop.
+void ExpectStartFails(const std::string& line) {
+    testing::internal::CaptureStderr();
+    const int result = WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(errors, line);
+    EXPECT_TRUE(g_running) << "the frame loop never ran";
+}
+
 TEST(ProgramStart, WithoutItsWindowSaysSoAndFails) {
     // Were a window possible here, WinMain would open a full-screen one and
     // animate until Escape: the test would never end.
     ASSERT_EQ(CreateQuietWindow(8, 8), nullptr)
         << "a window could be made: run this with SDL_VIDEODRIVER set to a driver that does not "
            "exist";
-
-    testing::internal::CaptureStderr();
-    const int result = WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
-    const std::string errors = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(errors, "Quorandel: Quorandel could not open its window.\n");
-    EXPECT_TRUE(g_running) << "the frame loop never ran";
+    ExpectStartFails("Quorandel: Quorandel could not open its window.\n");
 }
-
-}  // namespace
 
 // Where the window opens but its drawing surfaces cannot be made (here the
 // process has used up its GDI objects; a screen too large for the memory
@@ -44,15 +46,10 @@ TEST(ProgramSurfaces, ThatCannotBeMadeAreReportedAndFail) {
         held.push_back(brush);
     }
     ASSERT_FALSE(held.empty());
-
-    testing::internal::CaptureStderr();
-    const int result = WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
-    const std::string errors = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(errors, "Quorandel: Quorandel could not make its drawing surfaces.\n");
-    EXPECT_TRUE(g_running) << "the frame loop never ran";
+    ExpectStartFails("Quorandel: Quorandel could not make its drawing surfaces.\n");
     for (HBRUSH brush : held) {
         DeleteObject(brush);
     }
 }
+
+}  // namespace

@@ -4,10 +4,7 @@
 // without any window or display library.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/frame_pass.h"
-#include "app/view_framing.h"
 #include "plain_frames.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -23,32 +20,10 @@ TEST_P(MemoryFrameIdentity, EveryPixelOfBackBufferAndCopyMatchesThePlainRenderer
     // and copied at the end of each frame to a memory context in the
     // window's place.
     RenderSurfaces surfaces = CreateRenderSurfaces(nullptr, c.width, c.height);
-    ASSERT_NE(surfaces.backBitmap, nullptr);
-    ASSERT_NE(surfaces.fadeBitmap, nullptr);
+    ASSERT_TRUE(RenderSurfacesMade(surfaces));
     const MemorySurface shown(c.width, c.height);
     surfaces.windowDC = shown.dc();
-    std::srand(c.seed);
-    ResetBodies();
-    PlainRenderer plain(c.width, c.height);
-
-    int drawn = 0;
-    int restarts = 0;
-    for (int pass = 0; pass < kIdentityPasses; ++pass) {
-        if (StepAndDraw(surfaces) == PassEnd::Restarted) {
-            ++restarts;
-            continue;
-        }
-        ++drawn;
-        plain.Frame(g_bodies, ComputeViewFrame(g_bodies, c.width, c.height).view);
-        const long back = FirstDifference(surfaces.backDC, plain.back, c.width, c.height);
-        ASSERT_EQ(back, -1) << "back buffer differs after pass " << pass << " at ("
-                            << back % c.width << ", " << back / c.width << ")";
-        const long copy = FirstDifference(shown.dc(), plain.window, c.width, c.height);
-        ASSERT_EQ(copy, -1) << "the copy differs after pass " << pass << " at ("
-                            << copy % c.width << ", " << copy / c.width << ")";
-    }
-    EXPECT_GT(drawn, kIdentityMinDrawn);
-    EXPECT_GT(restarts, 0);
+    ExpectPlainFrames(c, surfaces, StepAndDraw);
     ReleaseRenderSurfaces(surfaces);
 }
 

@@ -1,11 +1,15 @@
 #include "plain_frames.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
+
+#include "app/view_framing.h"
 
 #include "platform/gdi/blend.h"
 #include "platform/gdi/ellipse_raster.h"
 #include "render/disc_placement.h"
-#include "render/renderer.h"
 
 PlainRenderer::PlainRenderer(int w, int h)
     : width(w), height(h), back(static_cast<std::size_t>(w) * h, 0), window(back) {}
@@ -57,4 +61,29 @@ long FirstDifference(HDC dc, const std::vector<std::uint32_t>& expected, int wid
 
 void PrintTo(const IdentityCase& c, std::ostream* out) {
     *out << c.width << "x" << c.height << " seed " << c.seed;
+}
+
+void ExpectPlainFrames(const IdentityCase& c, const RenderSurfaces& surfaces,
+                       PassEnd (*pass)(const RenderSurfaces&)) {
+    std::srand(c.seed);
+    ResetBodies();
+    PlainRenderer plain(c.width, c.height);
+    int drawn = 0;
+    int restarts = 0;
+    for (int i = 0; i < 2500; ++i) {
+        if (pass(surfaces) == PassEnd::Restarted) {
+            ++restarts;
+            continue;
+        }
+        ++drawn;
+        plain.Frame(g_bodies, ComputeViewFrame(g_bodies, c.width, c.height).view);
+        const long back = FirstDifference(surfaces.backDC, plain.back, c.width, c.height);
+        ASSERT_EQ(back, -1) << "back buffer differs after pass " << i << " at ("
+                            << back % c.width << ", " << back / c.width << ")";
+        const long shown = FirstDifference(surfaces.windowDC, plain.window, c.width, c.height);
+        ASSERT_EQ(shown, -1) << "window differs after pass " << i << " at ("
+                             << shown % c.width << ", " << shown / c.width << ")";
+    }
+    EXPECT_GT(drawn, 1000);
+    EXPECT_GT(restarts, 0);
 }

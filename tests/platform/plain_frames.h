@@ -7,7 +7,9 @@
 #include <ostream>
 #include <vector>
 
+#include "app/frame_pass.h"
 #include "platform/win32.h"
+#include "render/renderer.h"
 #include "render/view_frame.h"
 #include "sim/simulation.h"
 
@@ -39,7 +41,9 @@ void PrintTo(const IdentityCase& c, std::ostream* out);
 // Sizes that are not whole tiles, and seeds whose systems fly apart in the run.
 inline constexpr IdentityCase kIdentityCases[] = {{333, 211, 3}, {160, 120, 9}, {517, 64, 5}};
 
-// How long a run goes, and what it must have had: trails to fade and
-// systems to replace.
-inline constexpr int kIdentityPasses = 2500;
-inline constexpr int kIdentityMinDrawn = 1000;
+// Runs 2500 passes of a case's seeded systems through `pass` (the program's
+// loop, or its steps alone), holding the back buffer and the window's context
+// of `surfaces` to the plain renderer after every drawn frame; the run must
+// have had trails to fade and systems to replace.
+void ExpectPlainFrames(const IdentityCase& c, const RenderSurfaces& surfaces,
+                       PassEnd (*pass)(const RenderSurfaces&));
