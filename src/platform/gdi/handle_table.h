@@ -6,40 +6,43 @@
 // its own tag in its handles, so that the handle of one kind of record never
 // finds a record of another.
 //
-// Slots are reused first in, first out, so that a slot comes back (and its
-// generation could come round again) only after every other free slot has.
-// Nothing here allocates after start-up, and no lookup scans the table.
+// The slot given up last is the first reused, so that the brush of every
+// disc of every frame keeps to the same few slots, warm in the cache. A
+// generation comes round again only after 2^48 reuses of its slot (2^16 on a
+// 32-bit machine). Nothing here allocates after start-up, and no lookup scans
+// the table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-using HandleValue = std::uint32_t;
+using HandleValue = std::uintptr_t;
 
-// The layout of a handle: 4 bits of tag, 16 of generation, 12 of index.
+// The layout of a handle, from the lowest bit: 12 bits of index, 4 of tag,
+// the rest generation.
 inline constexpr int kHandleIndexBits = 12;
-inline constexpr int kHandleGenerationBits = 16;
-inline constexpr HandleValue kHandleIndexMask = (1u << kHandleIndexBits) - 1u;
-inline constexpr HandleValue kHandleGenerationMask = (1u << kHandleGenerationBits) - 1u;
+inline constexpr int kHandleTagBits = 4;
+inline constexpr int kHandleGenerationShift = kHandleIndexBits + kHandleTagBits;
+inline constexpr HandleValue kHandleIndexMask = (HandleValue{1} << kHandleIndexBits) - 1;
+inline constexpr HandleValue kHandleTagMask = (HandleValue{1} << kHandleTagBits) - 1;
 
 inline constexpr HandleValue MakeHandleValue(HandleValue tag, HandleValue generation,
                                              HandleValue index) {
-    return (tag << (kHandleIndexBits + kHandleGenerationBits)) |
-           (generation << kHandleIndexBits) | index;
+    return (generation << kHandleGenerationShift) | (tag << kHandleIndexBits) | index;
 }
 inline constexpr HandleValue HandleTag(HandleValue handle) {
-    return handle >> (kHandleIndexBits + kHandleGenerationBits);
+    return (handle >> kHandleIndexBits) & kHandleTagMask;
 }
 
 // A handle type of win32.h (a pointer) to its value and back.
 template <typename Handle>
 HandleValue ValueOf(Handle handle) {
-    return static_cast<HandleValue>(reinterpret_cast<std::uintptr_t>(handle));
+    return reinterpret_cast<HandleValue>(handle);
 }
 template <typename Handle>
 Handle HandleOf(HandleValue value) {
-    return reinterpret_cast<Handle>(static_cast<std::uintptr_t>(value));
+    return reinterpret_cast<Handle>(value);
 }
 
 template <typename Record, std::size_t kSize>
@@ -49,8 +52,9 @@ class HandleTable {
 public:
     // `tag` (1 to 15) marks this table's handles.
     explicit HandleTable(HandleValue tag) : tag_(tag) {
+        // The first slots first.
         for (std::size_t i = 0; i < kSize; ++i) {
-            free_[i] = static_cast<HandleValue>(i);
+            free_[i] = static_cast<std::uint16_t>(kSize - 1 - i);
         }
     }
 
@@ -59,9 +63,7 @@ public:
         if (freeCount_ == 0) {
             return 0;
         }
-        const HandleValue index = free_[firstFree_];
-        firstFree_ = (firstFree_ + 1) % kSize;
-        --freeCount_;
+        const HandleValue index = free_[--freeCount_];
         Slot& slot = slots_[index];
         slot.live = true;
         slot.record = record;
@@ -76,8 +78,8 @@ public:
             return nullptr;
         }
         Slot& slot = slots_[index];
-        const HandleValue generation = (handle >> kHandleIndexBits) & kHandleGenerationMask;
-        return slot.live && slot.generation == generation ? &slot.record : nullptr;
+        return slot.live && slot.generation == handle >> kHandleGenerationShift ? &slot.record
+                                                                                 : nullptr;
     }
 
     // Gives up the slot a live handle names; its record is reset to `empty`,
@@ -90,9 +92,8 @@ public:
         Slot& slot = slots_[index];
         slot.live = false;
         slot.record = empty;
-        slot.generation = (slot.generation + 1) & kHandleGenerationMask;
-        free_[(firstFree_ + freeCount_) % kSize] = index;
-        ++freeCount_;
+        slot.generation = (slot.generation + 1) & (~HandleValue{0} >> kHandleGenerationShift);
+        free_[freeCount_++] = static_cast<std::uint16_t>(index);
     }
 
     std::size_t LiveCount() const { return kSize - freeCount_; }
@@ -105,8 +106,7 @@ private:
     };
     HandleValue tag_;
     std::array<Slot, kSize> slots_{};
-    // The free slots' indices, oldest first, as a ring.
-    std::array<HandleValue, kSize> free_{};
-    std::size_t firstFree_ = 0;
+    // The free slots' indices as a stack: the last given up is the next reused.
+    std::array<std::uint16_t, kSize> free_{};
     std::size_t freeCount_ = kSize;
 };
