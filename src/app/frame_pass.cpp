@@ -2,16 +2,23 @@
 
 #include "app/view_framing.h"
 
-PassEnd StepAndDraw(const RenderSurfaces& surfaces) {
+std::optional<ViewFrame> StepAndFrame(int width, int height) {
     for (int i = 0; i < kStepsPerPass; ++i) {
         StepSimulation();
     }
-
-    const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
+    const ViewFraming framing = ComputeViewFrame(g_bodies, width, height);
     if (HasFlownApart(framing.spread)) {
         ResetBodies();
+        return std::nullopt;
+    }
+    return framing.view;
+}
+
+PassEnd StepAndDraw(const RenderSurfaces& surfaces) {
+    const std::optional<ViewFrame> view = StepAndFrame(surfaces.width, surfaces.height);
+    if (!view) {
         return PassEnd::Restarted;
     }
-    RenderFrame(surfaces, g_bodies, framing.view);
+    RenderFrame(surfaces, g_bodies, *view);
     return PassEnd::Drawn;
 }

@@ -3,11 +3,12 @@
 // It draws through GDI alone, so it runs on memory contexts as on a window.
 #pragma once
 
+#include <optional>
+
 #include "render/renderer.h"
 
 // The pass's fixed amounts: its steps of the simulation (0.01 simulated time
-// each), and the pause after a drawn frame. The benchmarks run passes of
-// their own with the same numbers.
+// each), and the pause after a drawn frame.
 inline constexpr int kStepsPerPass = 10;
 inline constexpr DWORD kPauseMilliseconds = 10;
 
@@ -15,6 +16,11 @@ enum class PassEnd {
     Drawn,      // a frame was drawn; the loop pauses before the next pass
     Restarted,  // the system flew apart and was replaced; nothing was drawn
 };
+
+// The steps and the framing of one pass on a screen of width x height: the
+// view to draw, or none where the system flew apart and a fresh one replaced
+// it. (The benchmarks time the frame that follows on its own.)
+std::optional<ViewFrame> StepAndFrame(int width, int height);
 
 // The steps, the framing and the frame (or the fresh system) of one pass.
 PassEnd StepAndDraw(const RenderSurfaces& surfaces);

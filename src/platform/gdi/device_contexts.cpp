@@ -76,19 +76,20 @@ std::size_t LiveMemoryDcCount() {
 }
 
 HDC CreateWindowDc(HWND window) {
-    DeviceContext dc{DcKind::Window, window};
-    Select(dc.brush, WhiteBrush());
-    const HandleValue handle = WindowDcs().Add(dc);
-    if (handle == 0) {
-        Deselect(dc.brush);
+    HandleValue handle = 0;
+    DeviceContext* dc = WindowDcs().Add(handle);
+    if (dc == nullptr) {
+        return nullptr;
     }
+    *dc = DeviceContext{DcKind::Window, window};
+    Select(dc->brush, WhiteBrush());
     return HandleOf<HDC>(handle);
 }
 
 void ReleaseWindowDc(HDC hdc) {
     if (DeviceContext* dc = WindowDcs().Find(ValueOf(hdc))) {
         ReleaseSelections(*dc);
-        WindowDcs().Remove(ValueOf(hdc), DeviceContext{});
+        WindowDcs().Remove(ValueOf(hdc));
     }
 }
 
@@ -100,13 +101,14 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc != nullptr && DcFromHandle(hdc) == nullptr) {
         return nullptr;
     }
-    DeviceContext dc{DcKind::Memory};
-    Select(dc.brush, WhiteBrush());
-    Select(dc.bitmap, DefaultBitmap());
-    const HandleValue handle = MemoryDcs().Add(dc);
-    if (handle == 0) {
-        ReleaseSelections(dc);
+    HandleValue handle = 0;
+    DeviceContext* dc = MemoryDcs().Add(handle);
+    if (dc == nullptr) {
+        return nullptr;
     }
+    dc->kind = DcKind::Memory;
+    Select(dc->brush, WhiteBrush());
+    Select(dc->bitmap, DefaultBitmap());
     return HandleOf<HDC>(handle);
 }
 
@@ -118,7 +120,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     // The context gives up what it had selected: its bitmap can then be
     // selected elsewhere, and deleted.
     ReleaseSelections(*dc);
-    MemoryDcs().Remove(ValueOf(hdc), DeviceContext{});
+    MemoryDcs().Remove(ValueOf(hdc));
     return TRUE;
 }
 

@@ -44,15 +44,16 @@ GdiObject* Stock(HandleValue index) {
 // address at all. Larger ones fail as an allocation that cannot be met does.
 constexpr std::size_t kMaxBitmapBytes = std::numeric_limits<std::int32_t>::max();
 
-// A new object in the table, knowing its own handle; NULL when the table is full.
-HGDIOBJ Keep(const GdiObject& object) {
-    const HandleValue value = Objects().Add(object);
-    if (value == 0) {
-        return nullptr;
+// A new object of `kind` in the table, knowing its own handle; nullptr when
+// the table is full.
+GdiObject* NewObject(GdiKind kind) {
+    HandleValue value = 0;
+    GdiObject* object = Objects().Add(value);
+    if (object != nullptr) {
+        object->kind = kind;
+        object->handle = HandleOf<HGDIOBJ>(value);
     }
-    const auto handle = HandleOf<HGDIOBJ>(value);
-    Objects().Find(value)->handle = handle;
-    return handle;
+    return object;
 }
 
 }  // namespace
@@ -92,10 +93,12 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    GdiObject brush;
-    brush.kind = GdiKind::Brush;
-    brush.brushPixel = PixelFromColor(color & 0x00FFFFFFu);
-    return static_cast<HBRUSH>(Keep(brush));
+    GdiObject* brush = NewObject(GdiKind::Brush);
+    if (brush == nullptr) {
+        return nullptr;
+    }
+    brush->brushPixel = PixelFromColor(color & 0x00FFFFFFu);
+    return static_cast<HBRUSH>(brush->handle);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
@@ -105,10 +108,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
             kMaxBitmapBytes / sizeof(std::uint32_t)) {
         return nullptr;
     }
-    GdiObject made;
-    made.kind = GdiKind::Bitmap;
-    const HGDIOBJ handle = Keep(made);
-    GdiObject* bitmap = ObjectFromHandle(handle);
+    GdiObject* bitmap = NewObject(GdiKind::Bitmap);
     if (bitmap == nullptr) {
         return nullptr;
     }
@@ -118,10 +118,10 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
         AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
     } catch (const std::bad_alloc&) {
         // As Win32: a bitmap the memory cannot hold is not made.
-        Objects().Remove(ValueOf(handle), GdiObject{});
+        Objects().Remove(ValueOf(bitmap->handle));
         return nullptr;
     }
-    return static_cast<HBITMAP>(handle);
+    return static_cast<HBITMAP>(bitmap->handle);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ handle) {
@@ -136,6 +136,6 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
         // As GDI documents: an object selected into a context is not deleted.
         return FALSE;
     }
-    Objects().Remove(ValueOf(handle), GdiObject{});
+    Objects().Remove(ValueOf(handle));
     return TRUE;
 }

@@ -58,16 +58,17 @@ public:
         }
     }
 
-    // A free slot's handle, its record reset to `record`; 0 when the table is full.
-    HandleValue Add(const Record& record) {
+    // A free slot made live: its record, as new, for the caller to fill in,
+    // and its handle in `handle`; nullptr when the table is full.
+    Record* Add(HandleValue& handle) {
         if (freeCount_ == 0) {
-            return 0;
+            return nullptr;
         }
         const HandleValue index = free_[--freeCount_];
         Slot& slot = slots_[index];
         slot.live = true;
-        slot.record = record;
-        return MakeHandleValue(tag_, slot.generation, index);
+        handle = MakeHandleValue(tag_, slot.generation, index);
+        return &slot.record;
     }
 
     // The live record a handle names, or nullptr (another table's handle, a
@@ -82,16 +83,16 @@ public:
                                                                                  : nullptr;
     }
 
-    // Gives up the slot a live handle names; its record is reset to `empty`,
-    // so that what it held is let go of now.
-    void Remove(HandleValue handle, const Record& empty) {
+    // Gives up the slot a live handle names; its record is made new again, so
+    // that what it held is let go of now.
+    void Remove(HandleValue handle) {
         if (Find(handle) == nullptr) {
             return;
         }
         const HandleValue index = handle & kHandleIndexMask;
         Slot& slot = slots_[index];
         slot.live = false;
-        slot.record = empty;
+        slot.record = Record{};
         slot.generation = (slot.generation + 1) & (~HandleValue{0} >> kHandleGenerationShift);
         free_[freeCount_++] = static_cast<std::uint16_t>(index);
     }
