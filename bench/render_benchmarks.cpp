@@ -2,23 +2,23 @@
 // on, each beside a plain copy of one frame's pixels measured in the same run;
 // the program's frames, and the screen savers' frames of the same systems.
 //
-// The frames come from the program's own loop: a seeded system, its steps per
-// pass, the framing, a fresh system when one flies apart, otherwise a drawn
-// frame. Only RenderFrame is timed. A run draws some hundreds of frames before
-// any is timed, so trails have built up and restarts have happened, as on a
-// screen that has been running for a while.
+// The frames come from the program's own passes (app/frame_pass.h): a seeded
+// system, its steps per pass, the framing, a fresh system when one flies
+// apart, otherwise a drawn frame. Only RenderFrame is timed. A run draws some
+// hundreds of frames before any is timed, so trails have built up and
+// restarts have happened, as on a screen that has been running for a while.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 
-#include "app/frame_loop.h"
-#include "app/view_framing.h"
+#include "app/frame_pass.h"
 #include "frame_copy.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -46,28 +46,21 @@ struct DrawnRun {
     std::string error;  // why the run cannot draw, if it cannot
 };
 
-// Runs passes of the program's loop until one draws a frame, and returns the
-// seconds its drawing took: RenderFrame's, or with `trails` the savers'
+// Runs the program's passes until one draws a frame, and returns the seconds
+// its drawing took: RenderFrame's, or with `trails` the savers'
 // RenderSaverFrame's.
 double DrawNextFrame(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr) {
-    for (;;) {
-        for (int i = 0; i < kStepsPerPass; ++i) {
-            StepSimulation();
-        }
-        const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
-        if (HasFlownApart(framing.spread)) {
-            ResetBodies();
-            continue;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        if (trails == nullptr) {
-            RenderFrame(surfaces, g_bodies, framing.view);
-        } else {
-            RenderSaverFrame(surfaces, *trails, g_bodies, framing.view);
-        }
-        const auto end = std::chrono::steady_clock::now();
-        return std::chrono::duration<double>(end - start).count();
+    std::optional<ViewFrame> view;
+    while (!(view = StepAndFrame(surfaces.width, surfaces.height))) {
     }
+    const auto start = std::chrono::steady_clock::now();
+    if (trails == nullptr) {
+        RenderFrame(surfaces, g_bodies, *view);
+    } else {
+        RenderSaverFrame(surfaces, *trails, g_bodies, *view);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count();
 }
 
 std::unique_ptr<DrawnRun> StartRun(ScreenSize screen, bool saver) {

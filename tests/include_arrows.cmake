@@ -4,7 +4,11 @@
 #     ComputeViewFrame) reach no platform header, not even through a header
 #     of ours, so they build and test on any machine;
 #   - the simulation includes nothing of render or app;
-#   - render includes nothing of app.
+#   - render includes nothing of app;
+#   - outside the platform, src/ reaches the platform only through its doors,
+#     platform/win32.h and platform/foreign_window.h;
+#   - the platform's GDI room includes no display library (SDL, X, Wayland)
+#     and nothing of the other rooms, not even through a header of its own.
 # It fails naming the file and line of every include that breaks a rule.
 #
 #   cmake -DSOURCE_DIR=<src> -P include_arrows.cmake
@@ -25,10 +29,15 @@ function(read_includes file result)
   set(${result} "${includes}" PARENT_SCOPE)
 endfunction()
 
-# Checks `files` for includes matching `forbidden` and, with `follow`, every
+# Checks `files` for includes matching `forbidden` (but not the optional
+# fifth argument, what is allowed among them) and, with `follow`, every
 # header of ours they reach. Each finding is "file:line: includes target: what",
 # and for a header reached through others, the file it was reached from.
 function(check_files files forbidden what follow)
+  set(allowed "")
+  if(ARGC GREATER 4)
+    set(allowed "${ARGV4}")
+  endif()
   set(findings "")
   set(queue "")
   foreach(file IN LISTS files)
@@ -54,7 +63,11 @@ function(check_files files forbidden what follow)
       string(REGEX MATCH "^([0-9]+)\\|(.*)$" _ "${include}")
       set(number "${CMAKE_MATCH_1}")
       set(target "${CMAKE_MATCH_2}")
-      if(target MATCHES "${forbidden}")
+      set(let_through FALSE)
+      if(allowed AND target MATCHES "${allowed}")
+        set(let_through TRUE)
+      endif()
+      if(target MATCHES "${forbidden}" AND NOT let_through)
         set(finding "${shown}:${number}: includes ${target}: ${what}")
         if(via)
           string(APPEND finding " (reached from ${via})")
@@ -82,8 +95,11 @@ file(GLOB pure_files
   "${SOURCE_DIR}/render/trail_extent.*"
   "${SOURCE_DIR}/app/view_framing.*")
 file(GLOB render_files "${SOURCE_DIR}/render/*.h" "${SOURCE_DIR}/render/*.cpp")
-if(NOT sim_files OR NOT pure_files OR NOT render_files)
-  message(FATAL_ERROR "no sources of the simulation, the pure arithmetic or render found")
+file(GLOB_RECURSE app_files "${SOURCE_DIR}/app/*.h" "${SOURCE_DIR}/app/*.cpp")
+file(GLOB gdi_files "${SOURCE_DIR}/platform/gdi/*.h" "${SOURCE_DIR}/platform/gdi/*.cpp")
+if(NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files)
+  message(FATAL_ERROR "no sources of the simulation, the pure arithmetic, render, app or "
+    "the GDI room found")
 endif()
 
 set(all_findings "")
@@ -93,6 +109,11 @@ check_files("${sim_files};${pure_files}"
 check_files("${sim_files}" "^(render|app)/"
   "the simulation includes nothing of render or app" FALSE)
 check_files("${render_files}" "^app/" "render includes nothing of app" FALSE)
+check_files("${sim_files};${render_files};${app_files}" "^platform/"
+  "outside the platform, only its doors are included" FALSE
+  "^platform/(win32|foreign_window)\\.h$")
+check_files("${gdi_files}" "^(SDL|X11/|wayland-)|^platform/(window|x11|wayland)/"
+  "the GDI room includes no display library and nothing of the other rooms" TRUE)
 
 list(REMOVE_ITEM all_findings "")
 list(REMOVE_DUPLICATES all_findings)
@@ -103,5 +124,7 @@ endif()
 list(LENGTH sim_files sims)
 list(LENGTH pure_files pures)
 list(LENGTH render_files renders)
+list(LENGTH app_files apps)
+list(LENGTH gdi_files gdis)
 message(STATUS "Includes point one way (${sims} simulation, ${pures} pure arithmetic, "
-  "${renders} render files and the headers they reach).")
+  "${renders} render, ${apps} app and ${gdis} GDI room files and the headers they reach).")

@@ -1,7 +1,5 @@
 #include "app/frame_loop.h"
 
-#include "app/view_framing.h"
-
 bool g_running = true;
 bool g_windowOverwritten = false;
 
@@ -15,26 +13,11 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-
-    for (int i = 0; i < kStepsPerPass; ++i) {
-        StepSimulation();
-    }
-
-    const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
-    if (HasFlownApart(framing.spread)) {
-        ResetBodies();
-        return PassEnd::Restarted;
-    }
-    if (trails == nullptr) {
-        RenderFrame(surfaces, g_bodies, framing.view);
-        return PassEnd::Drawn;
-    }
-    if (g_windowOverwritten) {
+    if (trails != nullptr && g_windowOverwritten) {
         trails->wholeCopyDue = true;
         g_windowOverwritten = false;
     }
-    RenderSaverFrame(surfaces, *trails, g_bodies, framing.view);
-    return PassEnd::Drawn;
+    return StepAndDraw(surfaces, trails);
 }
 
 void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails) {

@@ -2,22 +2,11 @@
 // frame and a short pause or, for a system that flew apart, a fresh one.
 #pragma once
 
-#include "render/renderer.h"
-
-// The pass's fixed amounts: its steps of the simulation (0.01 simulated time
-// each), and the pause after a drawn frame. The benchmarks run passes of
-// their own with the same numbers.
-inline constexpr int kStepsPerPass = 10;
-inline constexpr DWORD kPauseMilliseconds = 10;
+#include "app/frame_pass.h"
 
 // Whether the program goes on: true from the start, cleared by a quit
 // message, Escape or the window's destruction, and never set again.
 extern bool g_running;
-
-enum class PassEnd {
-    Drawn,      // a frame was drawn; the loop pauses before the next pass
-    Restarted,  // the system flew apart and was replaced; nothing was drawn
-};
 
 // Set by a screen saver's window procedure when the window may no longer show
 // the last frame (it was painted over, or the display changed); the saver's

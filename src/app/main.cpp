@@ -1,7 +1,8 @@
 // Quorandel's start: a top-most borderless window over the whole screen, no
 // cursor, a random system, and the frame loop until Escape or a close. Nothing
-// is released at the end; the process's end does that. The one start-up
-// failure it reports is a window it could not make.
+// is released at the end; the process's end does that. The start-up failures
+// it reports are a window it could not make and drawing surfaces it could
+// not make, which would leave the screen black.
 #include <cstdlib>
 #include <ctime>
 
@@ -28,6 +29,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
 
     ResetBodies();
     const RenderSurfaces surfaces = CreateRenderSurfaces(hwnd, width, height);
+    if (!RenderSurfacesMade(surfaces)) {
+        MessageBoxW(nullptr, L"Quorandel could not make its drawing surfaces.", L"Quorandel",
+                    MB_OK | MB_ICONERROR);
+        return 1;
+    }
     RunFrameLoop(surfaces);
     return 0;
 }

@@ -13,7 +13,10 @@
 //    Windows they keep levels 1 to 3 for good;
 //  - Ellipse draws GDI's pixels for circles, the only boxes the program gives
 //    it; other boxes get a close inscribed ellipse; at most 8192 rows of one
-//    ellipse are drawn;
+//    ellipse are drawn, and a box wider or taller than 32768 pixels
+//    (kEllipseMaxSide) draws nothing at all;
+//  - no bitmap of more than 2^31 - 1 bytes of pixels: CreateCompatibleBitmap
+//    gives NULL for one, as for any bitmap the memory cannot hold;
 //  - fixed tables: 4096 brushes and bitmaps, 256 memory contexts, 16 window
 //    classes, 16 windows, 256 queued messages of each kind; past those a
 //    creation fails (returns NULL) or a post fails (returns FALSE);

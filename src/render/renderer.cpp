@@ -35,6 +35,12 @@ void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {
     DeleteObject(surfaces.fadeBitmap);
 }
 
+bool RenderSurfacesMade(const RenderSurfaces& surfaces) {
+    return surfaces.windowDC != nullptr && surfaces.backDC != nullptr &&
+           surfaces.fadeDC != nullptr && surfaces.backBitmap != nullptr &&
+           surfaces.fadeBitmap != nullptr;
+}
+
 namespace {
 
 // Draws the body's disc on the back buffer; returns the box it may have inked.

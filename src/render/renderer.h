@@ -28,6 +28,10 @@ inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height);
 void ReleaseRenderSurfaces(const RenderSurfaces& surfaces);
 
+// Whether every context and bitmap of them was made: a screen too large for
+// the memory, or a process out of GDI handles, leaves some of them NULL.
+bool RenderSurfacesMade(const RenderSurfaces& surfaces);
+
 // Fades the back buffer, draws one disc per body, presents the frame.
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
                  const ViewFrame& view);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ellipse_raster.h"
+#include "platform/gdi/ellipse_raster.h"
 
 namespace {
 

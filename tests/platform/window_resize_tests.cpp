@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/layer.h"
+#include "platform/window/window_record.h"
 #include "support/test_surface.h"
 #include "support/test_windows.h"
 

@@ -3,33 +3,16 @@
 // moves it on when the window goes, so it would fall to None and the
 // terminal that started the program, or another copy of it, would get no
 // keys.
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/x11/focus.h"
+
 #include <X11/Xlib.h>
 
-#include "platform/layer.h"
-#include "platform/x11_errors.h"
-
-namespace {
-
-struct XWindowOf {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-XWindowOf X11WindowOf(SDL_Window* sdl) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (sdl == nullptr || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return {};
-    }
-    return {info.info.x11.display, info.info.x11.window};
-}
-
-}  // namespace
+#include "platform/window/window_record.h"
+#include "platform/x11/errors.h"
+#include "platform/x11/sdl_x_window.h"
 
 void RememberFocus(HWND window) {
-    const XWindowOf x = X11WindowOf(window->sdl);
+    const XWindowOf x = XWindowOfSdl(window->sdl);
     if (x.display == nullptr) {
         return;
     }
@@ -37,12 +20,12 @@ void RememberFocus(HWND window) {
     int revertTo = 0;
     XGetInputFocus(x.display, &focus, &revertTo);
     // Focus on None takes no keys at all: what follows the pointer is better.
-    window->focusBefore = focus == None ? PointerRoot : focus;
+    window->x11.focusBefore = focus == None ? PointerRoot : focus;
 }
 
 void HandBackFocus(HWND window) {
-    const XWindowOf x = X11WindowOf(window->sdl);
-    if (x.display == nullptr || window->focusBefore == None) {
+    const XWindowOf x = XWindowOfSdl(window->sdl);
+    if (x.display == nullptr || window->x11.focusBefore == None) {
         return;
     }
     Window focus = None;
@@ -52,7 +35,7 @@ void HandBackFocus(HWND window) {
         return;  // the user or a window manager has put it elsewhere
     }
     // The window that had it may be gone or hidden since; then the pointer's.
-    const Window before = window->focusBefore;
+    const Window before = window->x11.focusBefore;
     if (before == PointerRoot ||
         !SucceedsOnServer(x.display, [&] {
             XSetInputFocus(x.display, before, RevertToPointerRoot, CurrentTime);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/change_tracking.h"
+#include "platform/gdi/change_tracking.h"
 #include "platform/win32.h"
 
 struct PixelRect {
@@ -39,7 +39,8 @@ inline std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
 }
 
 // Copies `rect` of `src`, offset by (offsetX, offsetY), to the same place of
-// `dest`; both must hold their part of it.
+// `dest`; both must hold their part of it. They may be one surface, the
+// rectangles overlapping: the copy is as through a temporary.
 void CopyPixels(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
                 int offsetY);
 

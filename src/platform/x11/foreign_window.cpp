@@ -11,7 +11,6 @@
 // may, and the daemon does: the request would fail with BadAccess), grab
 // anything, or change its attributes.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <array>
@@ -20,8 +19,11 @@
 #include <string>
 
 #include "platform/foreign_window.h"
-#include "platform/layer.h"
-#include "platform/x11_errors.h"
+#include "platform/window/display.h"
+#include "platform/window/window_record.h"
+#include "platform/x11/errors.h"
+#include "platform/x11/foreign_children.h"
+#include "platform/x11/sdl_x_window.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ std::size_t g_goneNext = 0;
 // in one.
 bool IsForeignOrChild(XID id) {
     for (const HWND__& parent : g_foreign) {
-        if (parent.alive && parent.xid == id) {
+        if (parent.alive && parent.x11.xid == id) {
             return true;
         }
     }
@@ -101,7 +103,7 @@ bool OpenForeignDisplay(std::string& error) {
 HWND Wrap(Window xid, std::string& error) {
     HWND slot = nullptr;
     for (HWND__& parent : g_foreign) {
-        if (parent.alive && parent.xid == xid) {
+        if (parent.alive && parent.x11.xid == xid) {
             return &parent;
         }
         if (!parent.alive && slot == nullptr) {
@@ -131,7 +133,7 @@ HWND Wrap(Window xid, std::string& error) {
     }
     *slot = HWND__{};
     slot->alive = true;
-    slot->xid = xid;
+    slot->x11.xid = xid;
     return slot;
 }
 
@@ -162,7 +164,7 @@ bool ForeignClientSize(HWND parent, int& width, int& height) {
     XWindowAttributes attributes;
     Status known = 0;
     const bool answered = SucceedsOnServer(
-        g_x, [&] { known = XGetWindowAttributes(g_x, parent->xid, &attributes); });
+        g_x, [&] { known = XGetWindowAttributes(g_x, parent->x11.xid, &attributes); });
     if (known == 0 || !answered) {
         return false;
     }
@@ -171,19 +173,17 @@ bool ForeignClientSize(HWND parent, int& width, int& height) {
     return true;
 }
 
-SDL_Window* CreateForeignChild(HWND parent, int x, int y, int width, int height,
-                               unsigned long& xid, bool& ownsX) {
-    const bool root = parent->xid == DefaultRootWindow(g_x);
-    ownsX = !root;
-    if (root) {
-        xid = parent->xid;
-    } else {
+SDL_Window* CreateForeignChild(HWND window, HWND parent, int x, int y, int width, int height) {
+    const bool root = parent->x11.xid == DefaultRootWindow(g_x);
+    const bool ownsX = !root;
+    Window xid = parent->x11.xid;
+    if (!root) {
         // The parent's depth and visual, so that nothing is converted on the
         // way; black where nothing was drawn yet.
         XSetWindowAttributes attributes{};
         attributes.background_pixel = 0;
         attributes.border_pixel = 0;
-        xid = XCreateWindow(g_x, parent->xid, x, y, width > 0 ? width : 1,
+        xid = XCreateWindow(g_x, parent->x11.xid, x, y, width > 0 ? width : 1,
                             height > 0 ? height : 1, 0, CopyFromParent, InputOutput,
                             CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
         XSync(g_x, False);
@@ -199,29 +199,29 @@ SDL_Window* CreateForeignChild(HWND parent, int x, int y, int width, int height,
     // SDL selects nothing on a window it was given. Added to what SDL itself
     // selected there (on the root it may have some): its size and exposure,
     // and no input, which goes on to the parent's owner.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (const XWindowOf sdlSide = XWindowOfSdl(sdl); sdlSide.display != nullptr) {
         XWindowAttributes current;
-        if (XGetWindowAttributes(info.info.x11.display, xid, &current) != 0) {
-            XSelectInput(info.info.x11.display, xid,
+        if (XGetWindowAttributes(sdlSide.display, xid, &current) != 0) {
+            XSelectInput(sdlSide.display, xid,
                          current.your_event_mask | StructureNotifyMask | ExposureMask);
         }
-        XFlush(info.info.x11.display);
+        XFlush(sdlSide.display);
     }
+    window->x11.xid = xid;
+    window->x11.ownsX = ownsX;
     return sdl;
 }
 
 void MapForeignChild(HWND window) {
-    if (window->ownsX) {
-        XMapWindow(g_x, window->xid);
+    if (window->x11.ownsX) {
+        XMapWindow(g_x, window->x11.xid);
         XFlush(g_x);
     }
 }
 
 void DestroyForeignChild(HWND window) {
-    if (window->ownsX && window->parent != nullptr && window->parent->alive) {
-        XDestroyWindow(g_x, window->xid);
+    if (window->x11.ownsX && window->parent != nullptr && window->parent->alive) {
+        XDestroyWindow(g_x, window->x11.xid);
         XFlush(g_x);
     }
 }
@@ -237,23 +237,23 @@ void PumpForeignEvents() {
             if (!parent.alive) {
                 continue;
             }
-            if (event.type == ConfigureNotify && event.xconfigure.window == parent.xid) {
+            if (event.type == ConfigureNotify && event.xconfigure.window == parent.x11.xid) {
                 // The owner resized it (XScreenSaver does on a screen change):
                 // its children cover it again.
                 for (HWND child = ChildOf(&parent); child != nullptr;
                      child = ChildOf(&parent, child)) {
-                    if (child->ownsX) {
-                        XResizeWindow(g_x, child->xid, event.xconfigure.width,
+                    if (child->x11.ownsX) {
+                        XResizeWindow(g_x, child->x11.xid, event.xconfigure.width,
                                       event.xconfigure.height);
                     }
                 }
                 XFlush(g_x);
-            } else if (event.type == DestroyNotify && event.xdestroywindow.window == parent.xid) {
+            } else if (event.type == DestroyNotify && event.xdestroywindow.window == parent.x11.xid) {
                 // X destroyed the children with it; their procedures hear of it.
                 parent.alive = false;
-                RememberGone(parent.xid);
+                RememberGone(parent.x11.xid);
                 for (HWND child = ChildOf(&parent); child != nullptr; child = ChildOf(&parent)) {
-                    RememberGone(child->xid);
+                    RememberGone(child->x11.xid);
                     DestroyWindow(child);
                 }
             }

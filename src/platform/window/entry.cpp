@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/layer.h"
+#include "platform/win32.h"
+#include "platform/window/display.h"
 
 namespace {
 

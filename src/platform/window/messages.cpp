@@ -4,7 +4,9 @@
 
 #include <array>
 
-#include "platform/layer.h"
+#include "platform/window/presentation.h"
+#include "platform/window/window_record.h"
+#include "platform/x11/foreign_children.h"
 
 namespace {
 
@@ -202,13 +204,4 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
         return 0;
     }
     return window->proc(window, msg->message, msg->wParam, msg->lParam);
-}
-
-HANDLE WINAPI GetCurrentProcess() {
-    // The pseudo handle that stands for the calling process.
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
-}
-
-void WINAPI Sleep(DWORD milliseconds) {
-    SDL_Delay(milliseconds);
 }

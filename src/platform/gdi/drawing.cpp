@@ -1,37 +1,36 @@
 // The drawing operations on software surfaces, with GDI's rules: what each
 // one clips, which brush and pen it uses, which raster operation it accepts.
 // What their pixels cost is the change tracking's business.
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
-#include "platform/ellipse_raster.h"
-#include "platform/layer.h"
+#include "platform/gdi/ellipse_raster.h"
+#include "platform/gdi/gdi_records.h"
+#include "platform/gdi/window_seam.h"
 
 namespace {
 
 // A context and the pixels it draws on; the surface is null for a handle that
 // names nothing live or a context without pixels.
 struct Target {
-    HDC dc;
+    DeviceContext* dc;
     Surface* surface;
 };
 
 Target TargetOf(HDC handle) {
-    HDC dc = DcFromHandle(handle);
-    return {dc, dc == nullptr ? nullptr : DrawingSurface(dc)};
+    DeviceContext* dc = DcFromHandle(handle);
+    return {dc, dc == nullptr ? nullptr : DrawingSurface(*dc)};
 }
 
 // A window's content was drawn on directly: show it, and let the next copy
 // from any surface be a whole one, since the window no longer mirrors it.
-void AfterDrawingOnWindow(HDC dc, const PixelRect& rect) {
-    if (dc->kind != DcKind::Window || IsEmpty(rect)) {
+void AfterDrawingOnWindow(const DeviceContext& dc, const PixelRect& rect) {
+    if (dc.kind != DcKind::Window || IsEmpty(rect)) {
         return;
     }
-    NeedWholeCopy(dc->window);
-    const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    PresentWindow(dc->window, &shown, 1);
+    ConnectedWindows().drawnOn(dc.window, rect);
 }
 
 void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel) {
@@ -44,16 +43,38 @@ void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel)
     std::fill(row + left, row + right, pixel);
 }
 
-// Clips a copy of width x height from (xSrc, ySrc) to (xDest, yDest) to both
-// surfaces; returns the destination rectangle.
-PixelRect ClipCopy(const Surface& dest, int xDest, int yDest, int width, int height,
-                   const Surface& src, int offsetX, int offsetY) {
-    PixelRect rect = ClipToSurface(dest, {xDest, yDest, xDest + width, yDest + height});
-    rect.left = std::max(rect.left, -offsetX);
-    rect.top = std::max(rect.top, -offsetY);
-    rect.right = std::min(rect.right, src.width - offsetX);
-    rect.bottom = std::min(rect.bottom, src.height - offsetY);
-    return rect;
+// Coordinates and their sums, which may pass the ends of an int.
+using Wide = std::int64_t;
+
+// A copy of width x height from (xSrc, ySrc) to (xDest, yDest), clipped to
+// both surfaces: the destination rectangle, and the offset from it to the
+// source.
+struct ClippedCopy {
+    PixelRect rect;  // empty when nothing of the copy lies on both
+    int offsetX;
+    int offsetY;
+};
+
+ClippedCopy ClipCopy(const Surface& dest, int xDest, int yDest, int width, int height,
+                     const Surface& src, int xSrc, int ySrc) {
+    const Wide offsetX = Wide{xSrc} - xDest;
+    const Wide offsetY = Wide{ySrc} - yDest;
+    const Wide left = std::max({Wide{xDest}, Wide{0}, -offsetX});
+    const Wide top = std::max({Wide{yDest}, Wide{0}, -offsetY});
+    const Wide right = std::min({Wide{xDest} + width, Wide{dest.width}, src.width - offsetX});
+    const Wide bottom = std::min({Wide{yDest} + height, Wide{dest.height}, src.height - offsetY});
+    if (left >= right || top >= bottom) {
+        return {{0, 0, 0, 0}, 0, 0};
+    }
+    // Lying on both surfaces, the rectangle and the offsets are within them.
+    return {{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+             static_cast<int>(bottom)},
+            static_cast<int>(offsetX), static_cast<int>(offsetY)};
+}
+
+// Whether two rectangles of width x height, at (xA, yA) and (xB, yB), overlap.
+bool Overlap(int xA, int yA, int xB, int yB, int width, int height) {
+    return std::abs(Wide{xA} - xB) < width && std::abs(Wide{yA} - yB) < height;
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
         FillSpan(*surface, y, fill.left, fill.right, brush->brushPixel);
     }
     MarkWritten(*surface, fill, brush->brushPixel != 0);
-    AfterDrawingOnWindow(dc, fill);
+    AfterDrawingOnWindow(*dc, fill);
     return 1;
 }
 
@@ -98,7 +119,9 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     // bottom edge are asked for. (An ellipse taller than the row buffer, far
     // beyond any disc, loses the rows past it.)
     static EllipseSpan spans[8192];
-    const int wanted = std::clamp(std::min(bottom, surface->height + 1) - top, 0, 8192);
+    const int wanted =
+        static_cast<int>(std::clamp(Wide{std::min(bottom, surface->height + 1)} - top, Wide{0},
+                                    Wide{8192}));
     const int count = EllipseSpans(left, top, right, bottom, spans, wanted);
     const std::uint32_t pen = 0;  // the default pen: solid black, one pixel
     const std::uint32_t fill = dc->brush->brushPixel;
@@ -118,7 +141,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     }
     touched = ClipToSurface(*surface, touched);
     MarkWritten(*surface, touched, true);
-    AfterDrawingOnWindow(dc, touched);
+    AfterDrawingOnWindow(*dc, touched);
     return TRUE;
 }
 
@@ -127,25 +150,28 @@ BOOL WINAPI AlphaBlend(HDC destHandle, int xDest, int yDest, int widthDest, int 
                        BLENDFUNCTION blend) {
     const auto [destDc, dest] = TargetOf(destHandle);
     Surface* src = TargetOf(srcHandle).surface;
-    // Only what the program asks for: a constant alpha, no stretching.
+    // Only what the program asks for: a constant alpha, no stretching; and,
+    // as Win32 documents, BlendFlags of 0.
     if (dest == nullptr || src == nullptr || blend.BlendOp != AC_SRC_OVER ||
-        blend.AlphaFormat != 0 || widthDest != widthSrc || heightDest != heightSrc ||
-        widthDest < 0 || heightDest < 0) {
+        blend.BlendFlags != 0 || blend.AlphaFormat != 0 || widthDest != widthSrc ||
+        heightDest != heightSrc || widthDest < 0 || heightDest < 0) {
         return FALSE;
     }
     // As in GDI, the source rectangle must lie on the source surface.
-    if (xSrc < 0 || ySrc < 0 || xSrc + widthSrc > src->width || ySrc + heightSrc > src->height) {
+    if (xSrc < 0 || ySrc < 0 || Wide{xSrc} + widthSrc > src->width ||
+        Wide{ySrc} + heightSrc > src->height) {
         return FALSE;
     }
-    const int offsetX = xSrc - xDest;
-    const int offsetY = ySrc - yDest;
-    const PixelRect rect = ClipCopy(*dest, xDest, yDest, widthDest, heightDest, *src, offsetX,
-                                    offsetY);
-    if (IsEmpty(rect)) {
+    // Within one bitmap, as Win32 documents, the rectangles must not overlap.
+    if (dest == src && Overlap(xDest, yDest, xSrc, ySrc, widthDest, heightDest)) {
+        return FALSE;
+    }
+    const ClippedCopy copy = ClipCopy(*dest, xDest, yDest, widthDest, heightDest, *src, xSrc, ySrc);
+    if (IsEmpty(copy.rect)) {
         return TRUE;
     }
-    BlendTracked(*dest, *src, rect, offsetX, offsetY, blend.SourceConstantAlpha);
-    AfterDrawingOnWindow(destDc, rect);
+    BlendTracked(*dest, *src, copy.rect, copy.offsetX, copy.offsetY, blend.SourceConstantAlpha);
+    AfterDrawingOnWindow(*destDc, copy.rect);
     return TRUE;
 }
 
@@ -156,17 +182,15 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
     if (dest == nullptr || src == nullptr || rop != SRCCOPY) {
         return FALSE;
     }
-    const int offsetX = xSrc - xDest;
-    const int offsetY = ySrc - yDest;
-    const PixelRect rect = ClipCopy(*dest, xDest, yDest, width, height, *src, offsetX, offsetY);
-    if (IsEmpty(rect)) {
+    const ClippedCopy copy = ClipCopy(*dest, xDest, yDest, width, height, *src, xSrc, ySrc);
+    if (IsEmpty(copy.rect)) {
         return TRUE;
     }
     if (destDc->kind == DcKind::Window) {
-        CopyToWindow(destDc->window, *src, rect, offsetX, offsetY);
+        ConnectedWindows().copyTo(destDc->window, *src, copy.rect, copy.offsetX, copy.offsetY);
         return TRUE;
     }
-    CopyPixels(*dest, *src, rect, offsetX, offsetY);
-    MarkWritten(*dest, rect, true);
+    CopyPixels(*dest, *src, copy.rect, copy.offsetX, copy.offsetY);
+    MarkWritten(*dest, copy.rect, true);
     return TRUE;
 }

@@ -1,4 +1,4 @@
-#include "platform/blend.h"
+#include "platform/gdi/blend.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "platform/x11_errors.h"
+#include "platform/x11/errors.h"
 
 namespace {
 

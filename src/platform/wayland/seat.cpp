@@ -1,4 +1,4 @@
-#include "platform/wayland_seat.h"
+#include "platform/wayland/seat.h"
 
 #include <wayland-client.h>
 

@@ -10,8 +10,9 @@
 //    hold colour;
 //  - fading a rectangle (BlendTracked): AlphaBlend leaves alone the rows that
 //    are black on both sides, since black over black stays black;
-//  - copying to a window (CopyToWindow): a window that already shows a
-//    surface as it was at the last copy gets only the rows changed since.
+//  - copying to a window (CopyFreshRows, as platform/window/present_copy.cpp
+//    uses it): a window that already shows a surface as it was at the last
+//    copy gets only the rows changed since.
 //
 // The surface is cut into tiles of 64 x 16 pixels. For each row of a tile two
 // facts are kept, as one bit each in a mask per tile, both conservative (a set
@@ -60,12 +61,14 @@ void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk);
 void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
                   int offsetY, unsigned alpha);
 
-// Copies `rect` of `src` (offset as above) to the window's own pixels and
-// shows it. A window that shows `src` at the same place as at the last copy
-// gets only what changed since; a whole copy makes the window mirror `src`
-// from then on.
-void CopyToWindow(HWND__* window, Surface& src, const PixelRect& rect, int offsetX, int offsetY);
+// Copies to `dest`, which holds `src` as it was when its fresh rows were last
+// cleared, what changed of `src` within `rect` since: for each run of tiles
+// with fresh rows, the rows from the first fresh one to the last, which are
+// fresh no more. Gathers the copied rectangles (as many as `maxCopied`) and
+// returns how many.
+int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect* copied,
+                  int maxCopied);
 
-// The window's pixels were drawn on directly, or the display lost them: the
-// next copy to it is a whole one.
-void NeedWholeCopy(HWND__* window);
+// The whole of `src` was copied to the window `to`: no row is fresh, and the
+// rows that become fresh from here on count from that copy.
+void MarkAllCopied(Surface& src, const HWND__* to);

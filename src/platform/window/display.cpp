@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "platform/layer.h"
-#include "platform/wayland_seat.h"
+#include "platform/wayland/seat.h"
+#include "platform/window/display.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // Everything is exact integer arithmetic in doubled coordinates, where the
 // centre of pixel x lies at 2x + 1, so the result does not depend on where
 // the box is, only on its size.
-#include "platform/ellipse_raster.h"
+#include "platform/gdi/ellipse_raster.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,8 +9,9 @@
 //    be made rather than stay black.
 #include <SDL.h>
 
-#include "platform/layer.h"
-#include "platform/x11_window_image.h"
+#include "platform/window/presentation.h"
+#include "platform/window/window_record.h"
+#include "platform/x11/window_image.h"
 
 namespace {
 
@@ -81,8 +82,10 @@ bool Attach(HWND window) {
         AttachShadow(window, width, height);
     }
     // One rectangle per run of tiles at the most: no present ever allocates.
-    window->presentRects.resize(static_cast<std::size_t>(window->surface.changes.tilesAcross) *
-                                window->surface.changes.tilesDown);
+    const std::size_t tiles = static_cast<std::size_t>(window->surface.changes.tilesAcross) *
+                              window->surface.changes.tilesDown;
+    window->copiedRects.resize(tiles);
+    window->presentRects.resize(tiles);
     NeedWholeCopy(window);
     return true;
 }

@@ -1,12 +1,10 @@
-#include "platform/change_tracking.h"
-
-#include <SDL.h>
+#include "platform/gdi/change_tracking.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "platform/blend.h"
-#include "platform/layer.h"
+#include "platform/gdi/blend.h"
+#include "platform/gdi/surface.h"
 
 static_assert(kTileHeight == 16, "a row mask holds one bit per row of a tile");
 
@@ -51,58 +49,6 @@ int SourceBand(const ChangeMap& src, int offsetX, int offsetY, int tileY) {
     }
     const int srcTileY = tileY + offsetY / kTileHeight;
     return srcTileY >= 0 && srcTileY < src.tilesDown ? srcTileY : -1;
-}
-
-// Copies what changed of `src` within `rect` to a window that shows `src` at
-// the same place as at the last copy: for each run of tiles with fresh rows,
-// the rows from the first fresh one to the last. Gathers the copied
-// rectangles to present.
-int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, SDL_Rect* rects,
-                  int maxRects) {
-    ChangeMap& map = src.changes;
-    int count = 0;
-    const int firstX = rect.left / kTileWidth;
-    const int lastX = (rect.right - 1) / kTileWidth;
-    const int lastY = (rect.bottom - 1) / kTileHeight;
-    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
-        if (!map.bandFresh[tileY]) {
-            continue;
-        }
-        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
-        int tileX = firstX;
-        while (tileX <= lastX) {
-            if ((TileMask(map.fresh, map, tileX, tileY) & within) == 0) {
-                ++tileX;
-                continue;
-            }
-            const int runStart = tileX;
-            RowMask rows = 0;
-            for (; tileX <= lastX; ++tileX) {
-                RowMask& fresh = TileMask(map.fresh, map, tileX, tileY);
-                if ((fresh & within) == 0) {
-                    break;
-                }
-                rows |= fresh & within;
-                // A tile the copy covers only in part still owes the rest.
-                if (SpansTile(src, tileX, rect.left, rect.right)) {
-                    fresh &= static_cast<RowMask>(~within);
-                }
-            }
-            const int tileTop = tileY * kTileHeight;
-            const PixelRect run = {
-                std::max(runStart * kTileWidth, rect.left),
-                tileTop + std::countr_zero(static_cast<unsigned>(rows)),
-                std::min(tileX * kTileWidth, rect.right),
-                tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows)),
-            };
-            CopyPixels(dest, src, run, 0, 0);
-            if (count < maxRects) {
-                rects[count++] = {run.left, run.top, run.right - run.left, run.bottom - run.top};
-            }
-        }
-        map.bandFresh[tileY] = AnyInBand(map.fresh, map, tileY) ? 1 : 0;
-    }
-    return count;
 }
 
 }  // namespace
@@ -203,32 +149,56 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
     }
 }
 
-void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
-    Surface& dest = window->surface;
-    if (window->mirrors == &src && src.changes.freshFor == window && offsetX == 0 &&
-        offsetY == 0) {
-        // The window already shows this surface as it was at the last copy:
-        // only what changed since then needs to travel.
-        const int count = CopyFreshRows(dest, src, rect, window->presentRects.data(),
-                                        static_cast<int>(window->presentRects.size()));
-        PresentWindow(window, window->presentRects.data(), count);
-        return;
+int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect* copied,
+                  int maxCopied) {
+    ChangeMap& map = src.changes;
+    int count = 0;
+    const int firstX = rect.left / kTileWidth;
+    const int lastX = (rect.right - 1) / kTileWidth;
+    const int lastY = (rect.bottom - 1) / kTileHeight;
+    for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
+        if (!map.bandFresh[tileY]) {
+            continue;
+        }
+        const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
+        int tileX = firstX;
+        while (tileX <= lastX) {
+            if ((TileMask(map.fresh, map, tileX, tileY) & within) == 0) {
+                ++tileX;
+                continue;
+            }
+            const int runStart = tileX;
+            RowMask rows = 0;
+            for (; tileX <= lastX; ++tileX) {
+                RowMask& fresh = TileMask(map.fresh, map, tileX, tileY);
+                if ((fresh & within) == 0) {
+                    break;
+                }
+                rows |= fresh & within;
+                // A tile the copy covers only in part still owes the rest.
+                if (SpansTile(src, tileX, rect.left, rect.right)) {
+                    fresh &= static_cast<RowMask>(~within);
+                }
+            }
+            const int tileTop = tileY * kTileHeight;
+            const PixelRect run = {
+                std::max(runStart * kTileWidth, rect.left),
+                tileTop + std::countr_zero(static_cast<unsigned>(rows)),
+                std::min(tileX * kTileWidth, rect.right),
+                tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows)),
+            };
+            CopyPixels(dest, src, run, 0, 0);
+            if (count < maxCopied) {
+                copied[count++] = run;
+            }
+        }
+        map.bandFresh[tileY] = AnyInBand(map.fresh, map, tileY) ? 1 : 0;
     }
-    CopyPixels(dest, src, rect, offsetX, offsetY);
-    const bool whole = offsetX == 0 && offsetY == 0 && rect.left == 0 && rect.top == 0 &&
-                       rect.right == dest.width && rect.bottom == dest.height &&
-                       src.width == dest.width && src.height == dest.height;
-    // A whole copy makes the window mirror the source from here on.
-    window->mirrors = whole ? &src : nullptr;
-    if (whole) {
-        std::fill(src.changes.fresh.begin(), src.changes.fresh.end(), RowMask{0});
-        std::fill(src.changes.bandFresh.begin(), src.changes.bandFresh.end(), std::uint8_t{0});
-        src.changes.freshFor = window;
-    }
-    const SDL_Rect shown = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    PresentWindow(window, &shown, 1);
+    return count;
 }
 
-void NeedWholeCopy(HWND window) {
-    window->mirrors = nullptr;
+void MarkAllCopied(Surface& src, const HWND__* to) {
+    std::fill(src.changes.fresh.begin(), src.changes.fresh.end(), RowMask{0});
+    std::fill(src.changes.bandFresh.begin(), src.changes.bandFresh.end(), std::uint8_t{0});
+    src.changes.freshFor = to;
 }

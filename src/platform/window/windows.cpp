@@ -1,8 +1,5 @@
 // Window classes, windows, the cursor and the screen, over SDL2.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <array>
 #include <cstdio>
@@ -10,7 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/layer.h"
+#include "platform/gdi/gdi_records.h"
+#include "platform/gdi/window_seam.h"
+#include "platform/window/display.h"
+#include "platform/window/presentation.h"
+#include "platform/window/window_record.h"
+#include "platform/x11/focus.h"
+#include "platform/x11/foreign_children.h"
+#include "platform/x11/sdl_x_window.h"
 
 namespace {
 
@@ -59,22 +63,31 @@ const WindowClass* FindClass(LPCWSTR name) {
     return nullptr;
 }
 
-// Window managers and desktops know a window by its X11 class: the Win32
-// class name serves as both its instance and class names.
-void SetX11Class(SDL_Window* sdl, const std::string& className) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return;
-    }
-    XClassHint hint;
-    hint.res_name = const_cast<char*>(className.c_str());
-    hint.res_class = const_cast<char*>(className.c_str());
-    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+HDC ContextOf(HWND hwnd) {
+    HWND window = WindowFromHandle(hwnd);
+    return window == nullptr ? nullptr : window->dc;
+}
+
+// What the GDI room's window contexts ask of their windows.
+void ConnectToGdi() {
+    static const bool connected = [] {
+        ConnectWindowSeam({ContextOf, WindowSurface, ShowDrawnOn, CopyToWindow});
+        return true;
+    }();
+    (void)connected;
 }
 
 bool EnsureVideo() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || OpenDisplay();
+}
+
+// Lets go of a window's SDL window, its pixels and its X side, and leaves
+// its slot free for another.
+void FreeSlot(HWND window) {
+    DetachWindowPixels(window);
+    SDL_DestroyWindow(window->sdl);
+    DestroyForeignChild(window);
+    *window = HWND__{};
 }
 
 // A window of its own on the screen: borderless for a pop-up, over the
@@ -148,17 +161,8 @@ HWND ChildOf(HWND parent, HWND after) {
 
 HWND ChildWindowFromXid(unsigned long xid) {
     for (HWND__& window : g_windows) {
-        if (window.alive && window.parent != nullptr && window.xid == xid) {
+        if (window.alive && window.parent != nullptr && window.x11.xid == xid) {
             return &window;
-        }
-    }
-    return nullptr;
-}
-
-HDC WindowDcFromHandle(HDC hdc) {
-    for (HWND__& window : g_windows) {
-        if (&window.dc == hdc) {
-            return window.alive ? hdc : nullptr;
         }
     }
     return nullptr;
@@ -203,40 +207,27 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         return nullptr;
     }
 
-    SDL_Window* sdl = nullptr;
-    unsigned long xid = 0;
-    bool ownsX = false;
-    if (child) {
-        sdl = CreateForeignChild(foreignParent, x, y, width, height, xid, ownsX);
-    } else {
-        sdl = CreateTopLevel(exStyle, windowName, style, x, y, width, height);
-    }
-    if (sdl == nullptr) {
+    ConnectToGdi();
+    window->parent = foreignParent;
+    window->sdl = child ? CreateForeignChild(window, foreignParent, x, y, width, height)
+                        : CreateTopLevel(exStyle, windowName, style, x, y, width, height);
+    if (window->sdl == nullptr) {
+        *window = HWND__{};
         return nullptr;
     }
     // A window that nothing can put pixels on would stay black: it is not made.
-    window->sdl = sdl;
-    window->parent = foreignParent;
-    window->xid = xid;
-    window->ownsX = ownsX;
-    if (WindowSurface(window) == nullptr) {
-        DetachWindowPixels(window);
-        SDL_DestroyWindow(sdl);
-        DestroyForeignChild(window);
-        window->sdl = nullptr;
-        window->parent = nullptr;
-        window->xid = 0;
-        window->ownsX = false;
+    window->dc = CreateWindowDc(window);
+    if (window->dc == nullptr || WindowSurface(window) == nullptr) {
+        ReleaseWindowDc(window->dc);
+        FreeSlot(window);
         return nullptr;
     }
     if (!child) {
-        SetX11Class(sdl, Utf8FromWide(className));
+        SetX11Class(window->sdl, Utf8FromWide(className));
     }
 
     window->alive = true;
     window->proc = windowClass->proc;
-    window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
-    ++WhiteBrush()->selections;
     RememberFocus(window);
     // Once, with the first window: the process's end hands the focus back too.
     static const int handBackAtExit = std::atexit(HandBackFocusAtExit);
@@ -280,15 +271,9 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     window->proc(window, WM_DESTROY, 0, 0);
     window->alive = false;
     HandBackFocus(window);
-    DetachWindowPixels(window);
-    ReleaseSelections(&window->dc);
+    ReleaseWindowDc(window->dc);
     DropMessagesFor(window);
-    SDL_DestroyWindow(window->sdl);
-    DestroyForeignChild(window);
-    window->sdl = nullptr;
-    window->parent = nullptr;
-    window->xid = 0;
-    window->ownsX = false;
+    FreeSlot(window);
     return TRUE;
 }
 
@@ -312,14 +297,6 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
         *rect = RECT{0, 0, width, height};
     }
     return rect != nullptr ? TRUE : FALSE;
-}
-
-HDC WINAPI GetDC(HWND hwnd) {
-    if (hwnd == nullptr) {
-        return ScreenDc();
-    }
-    HWND window = WindowFromHandle(hwnd);
-    return window == nullptr ? nullptr : &window->dc;
 }
 
 int WINAPI GetSystemMetrics(int index) {

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -9,8 +8,9 @@
 #include <bit>
 #include <cstdlib>
 
-#include "platform/x11_errors.h"
-#include "platform/x11_window_image.h"
+#include "platform/x11/errors.h"
+#include "platform/x11/sdl_x_window.h"
+#include "platform/x11/window_image.h"
 
 struct X11WindowImage {
     Display* display = nullptr;
@@ -99,14 +99,13 @@ XImage* CreatePlainImage(X11WindowImage& x, const XWindowAttributes& attributes,
 }  // namespace
 
 X11WindowImage* CreateX11WindowImage(SDL_Window* window, int width, int height) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const XWindowOf shown = XWindowOfSdl(window);
+    if (shown.display == nullptr) {
         return nullptr;
     }
     auto* x = new X11WindowImage;
-    x->display = info.info.x11.display;
-    x->window = info.info.x11.window;
+    x->display = shown.display;
+    x->window = shown.window;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x->display, x->window, &attributes) == 0 ||
         (x->format = FormatOf(attributes)) == SDL_PIXELFORMAT_UNKNOWN) {

@@ -1,0 +1,28 @@
+// One pass of the frames, apart from the messages: ten simulation steps, the
+// framing, then a drawn frame or, for a system that flew apart, a fresh one.
+// It draws through GDI alone, so it runs on memory contexts as on a window.
+#pragma once
+
+#include <optional>
+
+#include "render/renderer.h"
+
+// The pass's fixed amounts: its steps of the simulation (0.01 simulated time
+// each), and the pause after a drawn frame.
+inline constexpr int kStepsPerPass = 10;
+inline constexpr DWORD kPauseMilliseconds = 10;
+
+enum class PassEnd {
+    Drawn,      // a frame was drawn; the loop pauses before the next pass
+    Restarted,  // the system flew apart and was replaced; nothing was drawn
+};
+
+// The steps and the framing of one pass on a screen of width x height: the
+// view to draw, or none where the system flew apart and a fresh one replaced
+// it. (The benchmarks time the frame that follows on its own.)
+std::optional<ViewFrame> StepAndFrame(int width, int height);
+
+// The steps, the framing and the frame (or the fresh system) of one pass:
+// the program's whole frame, or with `trails` a screen saver's, faded and
+// copied only where the trails can still change.
+PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);

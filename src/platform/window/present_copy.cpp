@@ -1,0 +1,53 @@
+// What a present copies: the whole of a surface the first time, then, while
+// the window mirrors that surface, only the rows that changed since
+// (platform/gdi/change_tracking.h keeps which).
+#include <SDL.h>
+
+#include "platform/gdi/change_tracking.h"
+#include "platform/window/presentation.h"
+#include "platform/window/window_record.h"
+
+namespace {
+
+SDL_Rect SdlRectOf(const PixelRect& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+    Surface& dest = window->surface;
+    if (window->mirrors == &src && src.changes.freshFor == window && offsetX == 0 &&
+        offsetY == 0) {
+        // The window already shows this surface as it was at the last copy:
+        // only what changed since then needs to travel.
+        const int count = CopyFreshRows(dest, src, rect, window->copiedRects.data(),
+                                        static_cast<int>(window->copiedRects.size()));
+        for (int i = 0; i < count; ++i) {
+            window->presentRects[i] = SdlRectOf(window->copiedRects[i]);
+        }
+        PresentWindow(window, window->presentRects.data(), count);
+        return;
+    }
+    CopyPixels(dest, src, rect, offsetX, offsetY);
+    const bool whole = offsetX == 0 && offsetY == 0 && rect.left == 0 && rect.top == 0 &&
+                       rect.right == dest.width && rect.bottom == dest.height &&
+                       src.width == dest.width && src.height == dest.height;
+    // A whole copy makes the window mirror the source from here on.
+    window->mirrors = whole ? &src : nullptr;
+    if (whole) {
+        MarkAllCopied(src, window);
+    }
+    const SDL_Rect shown = SdlRectOf(rect);
+    PresentWindow(window, &shown, 1);
+}
+
+void NeedWholeCopy(HWND window) {
+    window->mirrors = nullptr;
+}
+
+void ShowDrawnOn(HWND window, const PixelRect& rect) {
+    NeedWholeCopy(window);
+    const SDL_Rect shown = SdlRectOf(rect);
+    PresentWindow(window, &shown, 1);
+}
