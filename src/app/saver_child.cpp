@@ -1,10 +1,8 @@
 #include "app/saver_child.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "app/frame_loop.h"
 #include "app/saver_frames.h"
+#include "app/saver_seed.h"
 #include "app/window_class.h"
 #include "sim/simulation.h"
 
@@ -17,7 +15,7 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 int RunSaverInside(HINSTANCE instance, HWND parent) {
-    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    SeedSaverSystem();
     RECT client;
     if (!GetClientRect(parent, &client)) {
         return 1;

@@ -1,6 +1,7 @@
 // The thread's message queue: posted messages, the quit message and input, in
 // the order in which Win32 hands them out.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -207,6 +208,10 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
 HANDLE WINAPI GetCurrentProcess() {
     // The pseudo handle that stands for the calling process.
     return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
+
+DWORD WINAPI GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
 }
 
 void WINAPI Sleep(DWORD milliseconds) {

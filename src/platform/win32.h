@@ -219,6 +219,7 @@ BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int height
 
 // KERNEL32 and the C runtime.
 void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetCurrentProcessId();
 __time64_t _time64(__time64_t* timer);
 
 // The program's entry, which the layer calls as the Windows runtime would.

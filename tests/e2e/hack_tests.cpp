@@ -263,6 +263,82 @@ TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
 
+// Whether the disc of each colour in `behind` lies on that colour's disc or
+// trail in `ahead`: two runs of one system, the one a few frames behind the
+// other, framed alike in windows of one size.
+bool DiscsOnTheTrailsOf(const Screenshot& behind, const Screenshot& ahead) {
+    for (const Rgb& colour : kBodyColours) {
+        const DiscSighting disc = FindDisc(behind, colour);
+        const int x = static_cast<int>(disc.CenterX());
+        const int y = static_cast<int>(disc.CenterY());
+        bool onPath = false;
+        for (int dy = -2; dy <= 2 && !onPath; ++dy) {
+            for (int dx = -2; dx <= 2 && !onPath; ++dx) {
+                const int px = x + dx;
+                const int py = y + dy;
+                if (px < 0 || py < 0 || px >= ahead.width || py >= ahead.height) {
+                    continue;
+                }
+                const std::uint32_t p = ahead.pixels[static_cast<std::size_t>(py) * ahead.width + px];
+                const Rgb shown = ahead.Shown(colour);
+                onPath = IsDimmed(ahead, colour, p) ||
+                         p == static_cast<std::uint32_t>((shown.r << 16) | (shown.g << 8) | shown.b);
+            }
+        }
+        if (!onPath) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A daemon starts one hack per monitor at once: each shows a system of its
+// own, not one system twice.
+TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
+    constexpr int kSide = 480;
+    constexpr int kGap = 10;
+    ASSERT_TRUE(screen_.Start(2 * kSide + kGap, kSide, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const Window left = MakeHostWindow(x, DefaultScreen(x), {0, 0, kSide, kSide}, false);
+    const Window right = MakeHostWindow(x, DefaultScreen(x), {kSide + kGap, 0, kSide, kSide}, false);
+    ChildProcess second;
+    StartHack(screen_.Name(), {"--window-id", HexId(left)});
+    ASSERT_TRUE(second.Start({kHack, "--window-id", HexId(right)},
+                             EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
+                                                       {"XSCREENSAVER_WINDOW"}),
+                             logPrefix_ + "-second-hack"));
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        return ChildBox(x, left).has_value() && ChildBox(x, right).has_value();
+    })) << HackLog();
+
+    // Both halves in one shot, so that both show the same moment.
+    int compared = 0;
+    int alike = 0;
+    Screenshot shot;
+    PollUntil(30s, [&] {
+        shot = TakeScreenshotOf(x, {0, 0, 2 * kSide + kGap, kSide});
+        const Screenshot a = CropOf(shot, 0, 0, kSide, kSide);
+        const Screenshot b = CropOf(shot, kSide + kGap, 0, kSide, kSide);
+        bool allShown = true;
+        for (const Rgb& colour : kBodyColours) {
+            allShown = allShown && FindDisc(a, colour).Whole(a) && FindDisc(b, colour).Whole(b);
+        }
+        if (allShown) {
+            ++compared;
+            alike += DiscsOnTheTrailsOf(a, b) || DiscsOnTheTrailsOf(b, a) ? 1 : 0;
+        }
+        return compared >= 5;
+    });
+    ASSERT_GE(compared, 5) << "too few shots showed all six discs" << HackLog();
+    if (alike > 0) {
+        WritePpm(shot, logPrefix_ + "-both.ppm");
+    }
+    EXPECT_EQ(alike, 0) << alike << " of " << compared
+                        << " shots showed the discs of one on the other's trails: one system "
+                           "in both windows";
+    ExpectSigtermEndsItCleanly();
+}
+
 // A start that cannot work is told on one line and fails, rather than hang.
 struct BadStart {
     const char* name;

@@ -11,6 +11,7 @@
 #include "app/hack_args.h"
 #include "app/saver_child.h"
 #include "app/saver_frames.h"
+#include "app/saver_seed.h"
 #include "app/window_class.h"
 #include "app/window_proc.h"
 #include "platform/foreign_window.h"
@@ -25,7 +26,7 @@ char g_module;
 // Tried by hand: an ordinary window, which Escape or closing ends, as the
 // program's does.
 int RunInOwnWindow(HINSTANCE instance) {
-    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    SeedSaverSystem();
     RegisterWindowClass(instance, WndProc);
     HWND window = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
                                   nullptr, instance, nullptr);
