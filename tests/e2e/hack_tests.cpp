@@ -240,8 +240,20 @@ TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
 }
 
 // Started by hand, with no window named: an ordinary window of its own, not
-// over the whole screen, which a close request ends with 0.
-TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
+// over the whole screen, which a close request or Escape ends with 0, as the
+// program's does.
+struct ByHandEnd {
+    const char* name;
+    bool escape;  // Escape pressed in the window; otherwise a close request
+};
+
+void PrintTo(const ByHandEnd& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackByHand : public HackTest, public testing::WithParamInterface<ByHandEnd> {};
+
+TEST_P(HackByHand, OpensAnOrdinaryWindowThatTheUserEnds) {
     ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
     StartHack(screen_.Name(), {});
@@ -256,12 +268,22 @@ TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, BoxOf(x, window)); },
                                            logPrefix_ + "-own.ppm");
 
-    RequestClose(x, window);
+    if (GetParam().escape) {
+        GiveFocus(x, window);
+        PressEscape(x);
+    } else {
+        RequestClose(x, window);
+    }
     const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
 
-    ASSERT_TRUE(end.has_value()) << "still running 10 s after the close request" << HackLog();
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after " << GetParam().name << HackLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, HackByHand,
+                         testing::Values(ByHandEnd{"close_request", false},
+                                         ByHandEnd{"escape", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether the disc of each colour in `behind` lies on that colour's disc or
 // trail in `ahead`: two runs of one system, the one a few frames behind the
@@ -339,12 +361,15 @@ TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
     ExpectSigtermEndsItCleanly();
 }
 
-// A start that cannot work is told on one line and fails, rather than hang.
+// A start that cannot work is told on one line and fails, rather than hang:
+// with 2 for what it was told (an argument or a window id it cannot read),
+// with 1 for what it met (no display, no such window).
 struct BadStart {
     const char* name;
     std::vector<std::string> args;
     const char* saverWindow;  // or nullptr
     bool withDisplay;
+    int code;
 };
 
 void PrintTo(const BadStart& c, std::ostream* out) {
@@ -371,7 +396,7 @@ TEST_P(HackBadStart, SaysWhyInOneLineAndFails) {
     const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
 
     ASSERT_TRUE(end.has_value()) << "still running 10 s after a start that cannot work";
-    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    EXPECT_TRUE(end->exited && end->code == c.code) << Describe(*end) << ", not " << c.code;
     const std::string errors = hack_.Errors();
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
     EXPECT_EQ(errors.rfind("quorandel: ", 0), 0u) << errors;
@@ -381,12 +406,14 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, HackBadStart,
     testing::Values(
         // An id that names no window on the server (its client part is free).
-        BadStart{"window_id_of_no_window", {"--window-id", "0x1fffff0"}, nullptr, true},
-        BadStart{"saver_window_of_no_window", {"--root"}, "0x1fffff0", true},
-        BadStart{"saver_window_not_a_number", {"--root"}, "none", true},
-        BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false},
-        BadStart{"root_without_display", {"--root"}, nullptr, false},
-        BadStart{"unknown_argument", {"--fps"}, nullptr, true}),
+        BadStart{"window_id_of_no_window", {"--window-id", "0x1fffff0"}, nullptr, true, 1},
+        BadStart{"saver_window_of_no_window", {"--root"}, "0x1fffff0", true, 1},
+        BadStart{"saver_window_not_a_number", {"--root"}, "none", true, 2},
+        BadStart{"saver_window_leading_zero", {"--root"}, "010", true, 2},
+        BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false, 1},
+        BadStart{"root_without_display", {"--root"}, nullptr, false, 1},
+        BadStart{"unknown_argument", {"--fps"}, nullptr, true, 2},
+        BadStart{"window_id_missing", {"--window-id"}, nullptr, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
