@@ -15,7 +15,7 @@ struct SaverProcCase {
     const char* name;
     UINT message;
     WPARAM wParam;
-    LONG pointerDrift;  // how far the pointer is from where the saver started
+    POINT pointerDrift;  // how far the pointer is from where the saver started
     bool ends;
 };
 
@@ -40,7 +40,7 @@ TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
     const SaverProcCase& c = GetParam();
     POINT pointer = {0, 0};
     ASSERT_TRUE(GetCursorPos(&pointer));
-    WatchPointerFrom({pointer.x - c.pointerDrift, pointer.y});
+    WatchPointerFrom({pointer.x - c.pointerDrift.x, pointer.y - c.pointerDrift.y});
 
     SaverFullScreenProc(window_, c.message, c.wParam, 0);
     ExpectRunEnded(c.ends);
@@ -49,21 +49,26 @@ TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, SaverWindowProcTest,
     testing::Values(
-        SaverProcCase{"key_down", WM_KEYDOWN, 'A', 0, true},
-        SaverProcCase{"system_key_down", WM_SYSKEYDOWN, VK_MENU, 0, true},
-        SaverProcCase{"key_up", WM_KEYUP, 'A', 0, false},
-        SaverProcCase{"left_button", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
-        SaverProcCase{"right_button", WM_RBUTTONDOWN, MK_RBUTTON, 0, true},
-        SaverProcCase{"middle_button", WM_MBUTTONDOWN, MK_MBUTTON, 0, true},
-        SaverProcCase{"move_without_motion", WM_MOUSEMOVE, 0, 0, false},
-        SaverProcCase{"move_within_a_few_pixels", WM_MOUSEMOVE, 0, 3, false},
-        SaverProcCase{"move_away", WM_MOUSEMOVE, 0, 40, true},
-        SaverProcCase{"app_deactivated", WM_ACTIVATEAPP, FALSE, 0, true},
-        SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, 0, false},
-        SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, 0, true},
-        SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, 0, false},
-        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
-        SaverProcCase{"destroyed", WM_DESTROY, 0, 0, true}),
+        SaverProcCase{"key_down", WM_KEYDOWN, 'A', {0, 0}, true},
+        SaverProcCase{"system_key_down", WM_SYSKEYDOWN, VK_MENU, {0, 0}, true},
+        SaverProcCase{"key_up", WM_KEYUP, 'A', {0, 0}, false},
+        SaverProcCase{"left_button", WM_LBUTTONDOWN, MK_LBUTTON, {0, 0}, true},
+        SaverProcCase{"right_button", WM_RBUTTONDOWN, MK_RBUTTON, {0, 0}, true},
+        SaverProcCase{"middle_button", WM_MBUTTONDOWN, MK_MBUTTON, {0, 0}, true},
+        SaverProcCase{"side_button", WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), {0, 0}, true},
+        SaverProcCase{"move_without_motion", WM_MOUSEMOVE, 0, {0, 0}, false},
+        SaverProcCase{"move_within_a_few_pixels", WM_MOUSEMOVE, 0, {3, 0}, false},
+        SaverProcCase{"move_away", WM_MOUSEMOVE, 0, {40, 0}, true},
+        SaverProcCase{"jitter_down_a_pixel", WM_MOUSEMOVE, 0, {0, 1}, false},
+        SaverProcCase{"move_within_a_few_pixels_up", WM_MOUSEMOVE, 0, {0, -3}, false},
+        SaverProcCase{"move_within_a_few_pixels_diagonally", WM_MOUSEMOVE, 0, {3, 3}, false},
+        SaverProcCase{"move_away_vertically", WM_MOUSEMOVE, 0, {0, 40}, true},
+        SaverProcCase{"app_deactivated", WM_ACTIVATEAPP, FALSE, {0, 0}, true},
+        SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, {0, 0}, false},
+        SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, {0, 0}, true},
+        SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, {0, 0}, false},
+        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, {0, 0}, false},
+        SaverProcCase{"destroyed", WM_DESTROY, 0, {0, 0}, true}),
     [](const testing::TestParamInfo<SaverProcCase>& info) {
         return std::string(info.param.name);
     });
