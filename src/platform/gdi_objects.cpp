@@ -115,7 +115,7 @@ DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags) {
     for (const HDC__& dc : g_memoryDcs) {
         count += dc.kind != DcKind::Free ? 1 : 0;
     }
-    return count;
+    return count + WindowDcsHandedOut();
 }
 
 HGDIOBJ WINAPI GetStockObject(int index) {

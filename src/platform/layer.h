@@ -43,6 +43,7 @@ struct HWND__ {
     WNDPROC proc = nullptr;
     SDL_Window* sdl = nullptr;
     HDC__ dc;
+    int dcsHandedOut = 0;          // GetDC calls that no ReleaseDC matched yet
     Surface surface;               // the pixels the window shows
     WindowPixels output;           // how they reach the screen
     unsigned long focusBefore = 0; // on X: where the keyboard was before
@@ -70,6 +71,10 @@ GdiObject* ObjectFromHandle(HGDIOBJ object);
 HWND WindowFromHandle(HWND hwnd);
 HDC DcFromHandle(HDC hdc);
 HDC WindowDcFromHandle(HDC hdc);
+
+// The window contexts handed out by GetDC and not released: GDI objects of
+// the process, as GetGuiResources counts them.
+DWORD WindowDcsHandedOut();
 
 // The context of the whole screen, GetDC(NULL): a source of compatible
 // surfaces; nothing draws on it.

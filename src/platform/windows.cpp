@@ -236,6 +236,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     window->alive = true;
     window->proc = windowClass->proc;
     window->dc = HDC__{DcKind::Window, window, WhiteBrush(), nullptr};
+    window->dcsHandedOut = 0;
     ++WhiteBrush()->selections;
     RememberFocus(window);
     // Once, with the first window: the process's end hands the focus back too.
@@ -319,7 +320,31 @@ HDC WINAPI GetDC(HWND hwnd) {
         return ScreenDc();
     }
     HWND window = WindowFromHandle(hwnd);
-    return window == nullptr ? nullptr : &window->dc;
+    if (window == nullptr) {
+        return nullptr;
+    }
+    ++window->dcsHandedOut;
+    return &window->dc;
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+    if (hwnd == nullptr) {
+        return hdc == ScreenDc() ? 1 : 0;
+    }
+    HWND window = WindowFromHandle(hwnd);
+    if (window == nullptr || hdc != &window->dc || window->dcsHandedOut == 0) {
+        return 0;
+    }
+    --window->dcsHandedOut;
+    return 1;
+}
+
+DWORD WindowDcsHandedOut() {
+    DWORD count = 0;
+    for (const HWND__& window : g_windows) {
+        count += window.alive ? static_cast<DWORD>(window.dcsHandedOut) : 0;
+    }
+    return count;
 }
 
 int WINAPI GetSystemMetrics(int index) {
