@@ -4,7 +4,7 @@
 
 bool g_running = true;
 
-PassEnd RunFramePass(const RenderSurfaces& surfaces) {
+PassEnd RunFramePass(const RenderSurfaces& surfaces, FramedScreen screen) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -19,18 +19,25 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces) {
         StepSimulation();
     }
 
-    const ViewFraming framing = ComputeViewFrame(g_bodies, surfaces.width, surfaces.height);
+    const bool miniature = screen.width > 0 && screen.height > 0 &&
+                           (screen.width != surfaces.width || screen.height != surfaces.height);
+    const int framedWidth = miniature ? screen.width : surfaces.width;
+    const int framedHeight = miniature ? screen.height : surfaces.height;
+    const ViewFraming framing = ComputeViewFrame(g_bodies, framedWidth, framedHeight);
     if (HasFlownApart(framing.spread)) {
         ResetBodies();
         return PassEnd::Restarted;
     }
-    RenderFrame(surfaces, g_bodies, framing.view);
+    const ViewFrame view = miniature ? MiniatureView(framing.view, framedWidth, framedHeight,
+                                                     surfaces.width, surfaces.height)
+                                     : framing.view;
+    RenderFrame(surfaces, g_bodies, view);
     return PassEnd::Drawn;
 }
 
-void RunFrameStep(const RenderSurfaces& surfaces) {
+void RunFrameStep(const RenderSurfaces& surfaces, FramedScreen screen) {
     // A fresh system starts at once, without a pause.
-    if (RunFramePass(surfaces) == PassEnd::Drawn) {
+    if (RunFramePass(surfaces, screen) == PassEnd::Drawn) {
         Sleep(kPauseMilliseconds);
     }
 }

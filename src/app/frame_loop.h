@@ -19,11 +19,20 @@ enum class PassEnd {
     Restarted,  // the system flew apart and was replaced; nothing was drawn
 };
 
+// The screen a pass frames the bodies for. Left at zero, it is the surfaces'
+// own size: the program, and a saver whose window covers the monitor. A
+// screen saver's preview gives the monitor's size, and the pass shows the
+// full-screen frame in miniature (MiniatureView).
+struct FramedScreen {
+    int width = 0;
+    int height = 0;
+};
+
 // One pass of the loop, without its pause.
-PassEnd RunFramePass(const RenderSurfaces& surfaces);
+PassEnd RunFramePass(const RenderSurfaces& surfaces, FramedScreen screen = {});
 
 // One pass and, after a drawn frame, the 10 ms pause.
-void RunFrameStep(const RenderSurfaces& surfaces);
+void RunFrameStep(const RenderSurfaces& surfaces, FramedScreen screen = {});
 
 // Runs steps until g_running is cleared. A pass that clears the flag still
 // runs to its end.
