@@ -1,5 +1,5 @@
 // The hack's arguments and $XSCREENSAVER_WINDOW, as XScreenSaver, its
-// settings' preview, xfce4-screensaver and a user at a terminal give them.
+// settings' preview, mate-screensaver and a user at a terminal give them.
 #include <gtest/gtest.h>
 
 #include <vector>
