@@ -24,7 +24,9 @@ int RunSaverInside(HINSTANCE instance, HWND parent) {
     HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0,
                                  client.right, client.bottom, parent, nullptr, instance, nullptr);
     if (child == nullptr) {
-        return 1;
+        // A parent that its owner destroyed meanwhile ended the saver as
+        // asked, before it began.
+        return GetClientRect(parent, &client) ? 1 : 0;
     }
     ResetBodies();
     RunFramesFollowingSize(child);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,60 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectSigtermEndsItCleanly();
 }
 
+// In a settings dialog's preview the hack shows its full-screen frame in
+// miniature, so that the bodies are there to see: on a 1920 x 1080 screen,
+// sampled once a second for 30 s, all three in at least 80% of the samples
+// and none in at most 5%. The panes: Windows' preview monitor, and
+// xscreensaver-settings' pane.
+struct PreviewPane {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const PreviewPane& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackPreview : public HackTest, public testing::WithParamInterface<PreviewPane> {};
+
+TEST_P(HackPreview, ShowsTheBodiesMostOfTheTime) {
+    const PreviewPane& pane = GetParam();
+    ASSERT_TRUE(screen_.Start(1920, 1080, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const WindowBox box = {200, 100, pane.width, pane.height};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+    std::this_thread::sleep_for(1s);  // past the first frames
+
+    constexpr int kSamples = 30;
+    int allThree = 0;
+    int none = 0;
+    for (int sample = 0; sample < kSamples; ++sample) {
+        const Screenshot shot = TakeScreenshotOf(x, box);
+        int shown = 0;
+        for (const Rgb& colour : kBodyColours) {
+            shown += FindDisc(shot, colour).count > 0 ? 1 : 0;
+        }
+        allThree += shown == 3 ? 1 : 0;
+        none += shown == 0 ? 1 : 0;
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_GE(allThree * 100, 80 * kSamples) << allThree << " of " << kSamples
+                                             << " samples showed all three bodies";
+    EXPECT_LE(none * 100, 5 * kSamples) << none << " of " << kSamples
+                                        << " samples showed no body";
+    std::printf("%s: all three bodies in %d of %d samples, none in %d\n", pane.name, allThree,
+                kSamples, none);
+    ExpectSigtermEndsItCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, HackPreview,
+                         testing::Values(PreviewPane{"windows_preview_size", 152, 112},
+                                         PreviewPane{"settings_pane", 400, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
 // there (even where the window says it is full screen), and on screen 1's
 // root without one, the hack draws at screen 1's size.
@@ -210,6 +265,79 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
                                  << HackLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
+
+// The host may go at any moment, taking the hack's window with it: while the
+// hack starts, while it draws, as it ends on SIGTERM. The X errors that
+// follow are expected: nothing on stderr, status 0; only a host gone before
+// the hack looked at it gets its one line and status 1.
+enum class HostGoes { SoonAfterStart, WhileItDraws, RightAfterSigterm };
+
+struct HostEndCase {
+    const char* name;
+    HostGoes when;
+};
+
+void PrintTo(const HostEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackHostGoes : public HackTest, public testing::WithParamInterface<HostEndCase> {};
+
+TEST_P(HackHostGoes, EndsQuietlyWithZero) {
+    ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    std::random_device entropy;
+    const unsigned seed = entropy();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> milliseconds(0, 100);
+    constexpr int kRuns = 100;
+    int lookedTooLate = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+        ChildProcess hack;
+        ASSERT_TRUE(hack.Start({kHack, "--window-id", HexId(host)},
+                               EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
+                                                         {"XSCREENSAVER_WINDOW"}),
+                               logPrefix_ + "-hack"));
+        const int wait = milliseconds(random);
+        if (GetParam().when != HostGoes::SoonAfterStart) {
+            ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); }))
+                << "run " << run << ": no child appeared\n" << hack.Errors();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        if (GetParam().when == HostGoes::RightAfterSigterm) {
+            hack.Terminate();
+        }
+        XDestroyWindow(x, host);
+        XSync(x, False);
+        const std::optional<ProcessEnd> end = hack.WaitForEnd(10s);
+        ASSERT_TRUE(end.has_value()) << "run " << run << ": still running 10 s after its host went";
+        const std::string errors = hack.Errors();
+        const std::string context = "run " + std::to_string(run) + " (seed " +
+                                    std::to_string(seed) + ", host gone after " +
+                                    std::to_string(wait) + " ms): " + Describe(*end) +
+                                    "\nthe hack's stderr:\n" + errors;
+        ASSERT_TRUE(end->exited) << context;
+        if (end->code == 1 && GetParam().when == HostGoes::SoonAfterStart) {
+            // Gone before the hack looked at it: the one line that says so.
+            ++lookedTooLate;
+            ASSERT_EQ(errors.find('\n'), errors.size() - 1) << context;
+            ASSERT_NE(errors.find("is not a window"), std::string::npos) << context;
+            continue;
+        }
+        ASSERT_EQ(end->code, 0) << context;
+        ASSERT_EQ(errors, "") << context;
+    }
+    std::printf("%d of %d runs had their host gone before the hack looked at it\n", lookedTooLate,
+                kRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HackHostGoes,
+                         testing::Values(HostEndCase{"soon_after_start", HostGoes::SoonAfterStart},
+                                         HostEndCase{"while_it_draws", HostGoes::WhileItDraws},
+                                         HostEndCase{"right_after_sigterm",
+                                                     HostGoes::RightAfterSigterm}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The hack lets the screen blank while it runs: SDL by default keeps the X
 // server's screen saver off (and XScreenSaver's helpers answer such an
