@@ -17,10 +17,24 @@ struct SaverProcCase {
     WPARAM wParam;
     POINT pointerDrift;  // how far the pointer is from where the saver started
     bool ends;
+    // For a system command: the saver keeps it from the system, which would
+    // otherwise carry it out (the screen saver command: start the saver again).
+    bool swallowed = false;
 };
 
 void PrintTo(const SaverProcCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// The system commands that DefWindowProcW was about to carry out, as the
+// computer-based-training hook hears of each before it is carried out.
+int g_systemCommands = 0;
+
+LRESULT CALLBACK NoteSystemCommand(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SYSCOMMAND) {
+        ++g_systemCommands;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 class SaverWindowProcTest : public testing::TestWithParam<SaverProcCase> {
@@ -42,8 +56,16 @@ TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
     ASSERT_TRUE(GetCursorPos(&pointer));
     WatchPointerFrom({pointer.x - c.pointerDrift.x, pointer.y - c.pointerDrift.y});
 
+    g_systemCommands = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, NoteSystemCommand, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     SaverFullScreenProc(window_, c.message, c.wParam, 0);
+    UnhookWindowsHookEx(hook);
     ExpectRunEnded(c.ends);
+    if (c.message == WM_SYSCOMMAND) {
+        EXPECT_EQ(g_systemCommands, c.swallowed ? 0 : 1)
+            << (c.swallowed ? "passed on to the system" : "kept from the system");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, {0, 0}, false},
         SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, {0, 0}, true},
         SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, {0, 0}, false},
-        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, {0, 0}, false},
+        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, {0, 0}, false, true},
+        SaverProcCase{"restore_command", WM_SYSCOMMAND, SC_RESTORE, {0, 0}, false, false},
         SaverProcCase{"destroyed", WM_DESTROY, 0, {0, 0}, true}),
     [](const testing::TestParamInfo<SaverProcCase>& info) {
         return std::string(info.param.name);
