@@ -14,8 +14,8 @@ void ClientSize(HWND window, int& width, int& height) {
 }
 
 // The monitor whose full-screen frame a window smaller than it shows in
-// miniature: the primary monitor, where the Windows saver animates and the
-// first of the X screen's monitors.
+// miniature: the primary monitor, where the Windows saver animates, and on
+// Linux the first display SDL reports, the X screen's primary monitor.
 FramedScreen Monitor() {
     return FramedScreen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }

@@ -51,5 +51,6 @@ ViewFrame MiniatureView(const ViewFrame& fullScreen, int screenWidth, int screen
                         int paneWidth, int paneHeight) {
     const double across = static_cast<double>(paneWidth) / static_cast<double>(screenWidth);
     const double down = static_cast<double>(paneHeight) / static_cast<double>(screenHeight);
-    return ViewFrame{fullScreen.centerX, fullScreen.centerY, fullScreen.scale * std::min(across, down)};
+    return ViewFrame{fullScreen.centerX, fullScreen.centerY,
+                     fullScreen.scale * std::min(across, down)};
 }

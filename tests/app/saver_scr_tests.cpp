@@ -259,7 +259,8 @@ TEST_P(ScrPreviewPass, ShowsTheBodiesMostOfTheTime) {
             for (int pass = 0; pass < kPassesPerSecond; ++pass) {
                 RunFramePass(surfaces, kScreen);
             }
-            const std::vector<COLORREF> pixels = ReadPixels(surfaces.backDC, pane.width, pane.height);
+            const std::vector<COLORREF> pixels =
+                ReadPixels(surfaces.backDC, pane.width, pane.height);
             int shown = 0;
             for (COLORREF colour : colours) {
                 shown += std::find(pixels.begin(), pixels.end(), colour) != pixels.end() ? 1 : 0;

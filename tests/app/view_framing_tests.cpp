@@ -160,8 +160,10 @@ TEST_P(MiniatureTest, PlacesEveryDiscWhereTheFullScreenFramePutsItScaled) {
                 const double slack = 1.0 + fit;
                 const double x = (big.screenX - c.screenWidth * 0.5) * fit + c.paneWidth * 0.5;
                 const double y = (big.screenY - c.screenHeight * 0.5) * fit + c.paneHeight * 0.5;
-                ASSERT_LE(std::fabs(small.screenX - x), slack) << "seed " << seed << " pass " << pass;
-                ASSERT_LE(std::fabs(small.screenY - y), slack) << "seed " << seed << " pass " << pass;
+                ASSERT_LE(std::fabs(small.screenX - x), slack)
+                    << "seed " << seed << " pass " << pass;
+                ASSERT_LE(std::fabs(small.screenY - y), slack)
+                    << "seed " << seed << " pass " << pass;
                 ASSERT_GE(small.radius, 2);
                 ASSERT_LE(std::fabs(small.radius - std::max(2.0, big.radius * fit)), 1.0 + fit)
                     << "seed " << seed << " pass " << pass;

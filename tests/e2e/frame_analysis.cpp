@@ -92,7 +92,8 @@ TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
     for (std::uint32_t p : shot.pixels) {
         if (IsDimmed(shot, colour, p)) {
             ++trail.pixels;
-            const std::uint32_t brightest = std::max((p >> 16) & 0xFF, std::max((p >> 8) & 0xFF, p & 0xFF));
+            const std::uint32_t brightest =
+                std::max((p >> 16) & 0xFF, std::max((p >> 8) & 0xFF, p & 0xFF));
             levels.insert(static_cast<int>(brightest));
         }
     }

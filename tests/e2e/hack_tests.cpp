@@ -429,10 +429,12 @@ bool DiscsOnTheTrailsOf(const Screenshot& behind, const Screenshot& ahead) {
                 if (px < 0 || py < 0 || px >= ahead.width || py >= ahead.height) {
                     continue;
                 }
-                const std::uint32_t p = ahead.pixels[static_cast<std::size_t>(py) * ahead.width + px];
-                const Rgb shown = ahead.Shown(colour);
+                const std::uint32_t p =
+                    ahead.pixels[static_cast<std::size_t>(py) * ahead.width + px];
+                const Rgb at = ahead.At(px, py);
+                const Rgb itself = ahead.Shown(colour);
                 onPath = IsDimmed(ahead, colour, p) ||
-                         p == static_cast<std::uint32_t>((shown.r << 16) | (shown.g << 8) | shown.b);
+                         (at.r == itself.r && at.g == itself.g && at.b == itself.b);
             }
         }
         if (!onPath) {
@@ -450,7 +452,8 @@ TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
     ASSERT_TRUE(screen_.Start(2 * kSide + kGap, kSide, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
     const Window left = MakeHostWindow(x, DefaultScreen(x), {0, 0, kSide, kSide}, false);
-    const Window right = MakeHostWindow(x, DefaultScreen(x), {kSide + kGap, 0, kSide, kSide}, false);
+    const Window right =
+        MakeHostWindow(x, DefaultScreen(x), {kSide + kGap, 0, kSide, kSide}, false);
     ChildProcess second;
     StartHack(screen_.Name(), {"--window-id", HexId(left)});
     ASSERT_TRUE(second.Start({kHack, "--window-id", HexId(right)},

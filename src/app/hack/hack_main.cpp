@@ -1,9 +1,9 @@
 // Quorandel as an XScreenSaver hack: drawing inside a window that the daemon
 // (or its settings' preview pane, or mate-screensaver) owns, or started by
 // hand in a window of its own. (xfce4-screensaver runs hacks the same way,
-// but it is not in Debian 12 and was not tried.) It never ends by itself: the daemon ends it
-// with SIGTERM, which ends it at once with exit code 0, as does the end of the
-// window it draws in. Anything it cannot start with is one line on stderr
+// but it is not in Debian 12 and was not tried.) It never ends by itself: the
+// daemon ends it with SIGTERM, which ends it at once with exit code 0, as
+// does the end of the window it draws in. Anything it cannot start with is one line on stderr
 // and a failing status.
 #include <cstdio>
 #include <cstdlib>
