@@ -27,11 +27,13 @@ test_packages=(
 
 # The packages and their checks: the Windows build, the dependencies computed
 # from the binaries (dpkg-shlibdeps), the validators, the zip, the clean
-# Debian root the package test installs into, and the version resources read
-# back.
+# Debian root the package test installs into, the version resources read
+# back, and the virtual X screen and screenshots of MATE's saver running the
+# hack in that root.
 package_packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   dpkg-dev lintian desktop-file-utils appstream zip unzip debootstrap icoutils
+  xvfb imagemagick
 )
 
 if [ "$#" -eq 0 ]; then

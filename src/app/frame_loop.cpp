@@ -3,7 +3,7 @@
 bool g_running = true;
 bool g_windowOverwritten = false;
 
-PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails) {
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -17,12 +17,12 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails) {
         trails->wholeCopyDue = true;
         g_windowOverwritten = false;
     }
-    return StepAndDraw(surfaces, trails);
+    return StepAndDraw(surfaces, trails, screen);
 }
 
-void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails) {
+void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
     // A fresh system starts at once, without a pause.
-    if (RunFramePass(surfaces, trails) == PassEnd::Drawn) {
+    if (RunFramePass(surfaces, trails, screen) == PassEnd::Drawn) {
         Sleep(kPauseMilliseconds);
     }
 }

@@ -14,13 +14,16 @@ extern bool g_running;
 extern bool g_windowOverwritten;
 
 // One pass of the loop, without its pause. The program draws each frame
-// whole (`trails` null); the screen savers, which run for hours, pass the
-// extent of their trails, and fade and copy only where the picture can
-// still change.
-PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
+// whole, framed for its window (`trails` null, `screen` empty); the screen
+// savers, which run for hours, pass the extent of their trails, and fade and
+// copy only where the picture can still change; a saver's preview also
+// passes the monitor it is a miniature of.
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+                     FramedScreen screen = {});
 
 // One pass and, after a drawn frame, the 10 ms pause.
-void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
+void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+                  FramedScreen screen = {});
 
 // Runs steps until g_running is cleared. A pass that clears the flag still
 // runs to its end.

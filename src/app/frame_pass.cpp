@@ -2,20 +2,25 @@
 
 #include "app/view_framing.h"
 
-std::optional<ViewFrame> StepAndFrame(int width, int height) {
+std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen) {
     for (int i = 0; i < kStepsPerPass; ++i) {
         StepSimulation();
     }
-    const ViewFraming framing = ComputeViewFrame(g_bodies, width, height);
+    const bool miniature = screen.width > 0 && screen.height > 0 &&
+                           (screen.width != width || screen.height != height);
+    const int framedWidth = miniature ? screen.width : width;
+    const int framedHeight = miniature ? screen.height : height;
+    const ViewFraming framing = ComputeViewFrame(g_bodies, framedWidth, framedHeight);
     if (HasFlownApart(framing.spread)) {
         ResetBodies();
         return std::nullopt;
     }
-    return framing.view;
+    return miniature ? MiniatureView(framing.view, framedWidth, framedHeight, width, height)
+                     : framing.view;
 }
 
-PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails) {
-    const std::optional<ViewFrame> view = StepAndFrame(surfaces.width, surfaces.height);
+PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
+    const std::optional<ViewFrame> view = StepAndFrame(surfaces.width, surfaces.height, screen);
     if (!view) {
         return PassEnd::Restarted;
     }

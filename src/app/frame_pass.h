@@ -17,12 +17,22 @@ enum class PassEnd {
     Restarted,  // the system flew apart and was replaced; nothing was drawn
 };
 
-// The steps and the framing of one pass on a screen of width x height: the
+// The screen a pass frames the bodies for. Left at zero, it is the surfaces'
+// own size: the program, and a saver whose window covers the monitor. A
+// screen saver's preview gives the monitor's size, and the pass shows the
+// full-screen frame in miniature (MiniatureView).
+struct FramedScreen {
+    int width = 0;
+    int height = 0;
+};
+
+// The steps and the framing of one pass on surfaces of width x height: the
 // view to draw, or none where the system flew apart and a fresh one replaced
 // it. (The benchmarks time the frame that follows on its own.)
-std::optional<ViewFrame> StepAndFrame(int width, int height);
+std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen = {});
 
 // The steps, the framing and the frame (or the fresh system) of one pass:
 // the program's whole frame, or with `trails` a screen saver's, faded and
 // copied only where the trails can still change.
-PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
+PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+                    FramedScreen screen = {});

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -17,23 +18,37 @@ bool IsOption(const char* arg, const char* name) {
     return std::strcmp(rest, name) == 0;
 }
 
-// A window id, hex with 0x or decimal, that fits an X resource id (29 bits
-// are used, 32 allowed); 0 for anything else, since 0 names no window.
+// A window id, as XScreenSaver's daemon and settings write it (0x and hex
+// digits) or as xwininfo -int prints it (decimal), with any blanks around it,
+// that fits an X resource id (29 bits are used, 32 allowed); 0 for anything
+// else, since 0 names no window. A decimal with a leading zero is refused:
+// it could be meant as octal or as hex without its 0x, and read as decimal
+// it would name another window.
 unsigned long WindowIdFrom(const char* text) {
-    if (text == nullptr || *text == 0 || *text == '-' || *text == '+' || *text == ' ') {
+    if (text == nullptr) {
         return 0;
     }
-    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if (hex && text[2] == 0) {
+    constexpr const char* kBlanks = " \t\n";
+    std::string id(text);
+    const std::size_t first = id.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        return 0;
+    }
+    id = id.substr(first, id.find_last_not_of(kBlanks) - first + 1);
+    if (id[0] == '-' || id[0] == '+') {
+        return 0;
+    }
+    const bool hex = id[0] == '0' && id.size() > 1 && (id[1] == 'x' || id[1] == 'X');
+    if ((hex && id.size() == 2) || (!hex && id[0] == '0' && id.size() > 1)) {
         return 0;
     }
     errno = 0;
     char* end = nullptr;
-    const unsigned long long id = std::strtoull(text, &end, hex ? 16 : 10);
-    if (errno != 0 || *end != 0 || id > 0xFFFFFFFFull) {
+    const unsigned long long value = std::strtoull(id.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || *end != 0 || value > 0xFFFFFFFFull) {
         return 0;
     }
-    return static_cast<unsigned long>(id);
+    return static_cast<unsigned long>(value);
 }
 
 HackArgs Invalid(std::string error) {

@@ -19,6 +19,7 @@ struct HackArgs {
 };
 
 // Reads --root / -root and --window-id ID / -window-id ID (ID in hex 0x... or
-// decimal; it wins over --root). `saverWindow` is $XSCREENSAVER_WINDOW, or
-// nullptr when it is not set; --root draws on it when it is.
+// decimal without a leading zero, blanks around it ignored; it wins over
+// --root). `saverWindow` is $XSCREENSAVER_WINDOW, or nullptr when it is not
+// set; --root draws on it when it is.
 HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindow);

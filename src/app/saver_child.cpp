@@ -1,10 +1,8 @@
 #include "app/saver_child.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "app/frame_loop.h"
 #include "app/saver_frames.h"
+#include "app/saver_seed.h"
 #include "app/window_class.h"
 #include "sim/simulation.h"
 
@@ -21,7 +19,7 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 int RunSaverInside(HINSTANCE instance, HWND parent) {
-    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    SeedSaverSystem();
     RECT client;
     if (!GetClientRect(parent, &client)) {
         return 1;
@@ -30,7 +28,9 @@ int RunSaverInside(HINSTANCE instance, HWND parent) {
     HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0,
                                  client.right, client.bottom, parent, nullptr, instance, nullptr);
     if (child == nullptr) {
-        return 1;
+        // A parent that its owner destroyed meanwhile ended the saver as
+        // asked, before it began.
+        return GetClientRect(parent, &client) ? 1 : 0;
     }
     ResetBodies();
     RunFramesFollowingSize(child);

@@ -13,5 +13,6 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 // Makes a visible child window of class "q-orb" covering the parent's client
 // area, and runs the animation in it until the child is destroyed. Returns
-// the exit code: 0, or 1 when no child could be made in `parent`.
+// the exit code: 0, or 1 when no child could be made in `parent` (0 when
+// the parent itself went meanwhile).
 int RunSaverInside(HINSTANCE instance, HWND parent);

@@ -24,22 +24,42 @@ void ClientSize(HWND window, int& width, int& height) {
     height = client.bottom > 1 ? client.bottom : 1;
 }
 
+// The monitor whose full-screen frame a window smaller than it shows in
+// miniature: the primary monitor, where the Windows saver animates, and on
+// Linux the first display SDL reports, the X screen's primary monitor.
+FramedScreen Monitor() {
+    return FramedScreen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A window as large as the monitor in both directions is full screen, framed
+// at its own size as the program frames its window; a smaller one is a
+// preview, showing the monitor's frame in miniature.
+FramedScreen FramedFor(const FramedScreen& monitor, int width, int height) {
+    if (width >= monitor.width && height >= monitor.height) {
+        return FramedScreen{};
+    }
+    return monitor;
+}
+
 }  // namespace
 
 void RunFramesFollowingSize(HWND window) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
+    const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
     TrailExtent trails = StartTrailExtent(width, height);
+    FramedScreen framed = FramedFor(monitor, width, height);
     while (g_running) {
-        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr);
+        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed);
         ClientSize(window, width, height);
         if (g_running && (width != surfaces.width || height != surfaces.height)) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
             trails = StartTrailExtent(width, height);
+            framed = FramedFor(monitor, width, height);
         }
     }
 }

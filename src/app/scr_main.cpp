@@ -2,12 +2,11 @@
 // which form: full screen over every monitor, a preview inside the settings'
 // pane, or the settings, of which there are none.
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 
 #include "app/frame_loop.h"
 #include "app/saver_args.h"
 #include "app/saver_child.h"
+#include "app/saver_seed.h"
 #include "app/saver_window_proc.h"
 #include "app/full_screen_window.h"
 #include "platform/win32.h"
@@ -31,7 +30,7 @@ int ShowSettings(std::uint32_t owner) {
 // or above the primary monitor's); the animation plays on the primary
 // monitor exactly as the program shows it, the others stay black.
 int RunFullScreen(HINSTANCE instance, int showCommand) {
-    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    SeedSaverSystem();
     POINT pointer = {0, 0};
     GetCursorPos(&pointer);
     WatchPointerFrom(pointer);

@@ -46,3 +46,11 @@ ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int hei
 bool HasFlownApart(double spread) {
     return spread > kFlownApartSpread;
 }
+
+ViewFrame MiniatureView(const ViewFrame& fullScreen, int screenWidth, int screenHeight,
+                        int paneWidth, int paneHeight) {
+    const double across = static_cast<double>(paneWidth) / static_cast<double>(screenWidth);
+    const double down = static_cast<double>(paneHeight) / static_cast<double>(screenHeight);
+    return ViewFrame{fullScreen.centerX, fullScreen.centerY,
+                     fullScreen.scale * std::min(across, down)};
+}

@@ -20,3 +20,13 @@ inline constexpr double kFlownApartSpread = 6000.0;
 ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int height);
 
 bool HasFlownApart(double spread);
+
+// A screen saver's preview shows in miniature what the saver shows full
+// screen on the monitor: the same bodies framed for the whole screen, then
+// scaled by one factor so that the whole screen's frame fits the pane,
+// letterboxed (nothing of the full-screen frame is cut off; the bars are
+// black, as the pane around the frame is). Its centre stays the pane's middle,
+// and a disc is never drawn smaller than PlaceDisc's least radius of 2, so
+// each body stays a visible dot however small the pane.
+ViewFrame MiniatureView(const ViewFrame& fullScreen, int screenWidth, int screenHeight,
+                        int paneWidth, int paneHeight);

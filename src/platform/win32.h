@@ -208,6 +208,7 @@ int WINAPI ShowCursor(BOOL show);
 int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
 HDC WINAPI GetDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
@@ -226,6 +227,7 @@ BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int height
 
 // KERNEL32 and the C runtime.
 void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetCurrentProcessId();
 __time64_t _time64(__time64_t* timer);
 
 // The program's entry, which the layer calls as the Windows runtime would.

@@ -6,6 +6,7 @@ static_assert(sizeof(COLORREF) == 4, "a body's colour is the 32-bit Win32 colour
 
 RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     RenderSurfaces surfaces{};
+    surfaces.window = window;
     surfaces.windowDC = GetDC(window);
     surfaces.width = width;
     surfaces.height = height;
@@ -33,6 +34,9 @@ void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {
     DeleteDC(surfaces.fadeDC);
     DeleteObject(surfaces.backBitmap);
     DeleteObject(surfaces.fadeBitmap);
+    // The window's class keeps no context of its own (no CS_OWNDC): each
+    // GetDC takes one from the system's, until it is released.
+    ReleaseDC(surfaces.window, surfaces.windowDC);
 }
 
 bool RenderSurfacesMade(const RenderSurfaces& surfaces) {

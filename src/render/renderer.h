@@ -11,6 +11,7 @@
 #include "sim/simulation.h"
 
 struct RenderSurfaces {
+    HWND window;   // the screen window, whose context windowDC is
     HDC windowDC;  // the screen window's client area
     HDC backDC;    // the back buffer: every frame is composed here
     HDC fadeDC;    // the fade layer: black, blended over the back buffer
@@ -24,7 +25,8 @@ struct RenderSurfaces {
 inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 
 // Made once at start-up, never released by the program; a screen saver's
-// window that its owner resizes gets new ones of the new size.
+// window that its owner resizes gets new ones of the new size, and the old
+// ones give back everything they held, the window's context included.
 RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height);
 void ReleaseRenderSurfaces(const RenderSurfaces& surfaces);
 

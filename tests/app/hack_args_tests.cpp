@@ -1,5 +1,5 @@
 // The hack's arguments and $XSCREENSAVER_WINDOW, as XScreenSaver, its
-// settings' preview, xfce4-screensaver and a user at a terminal give them.
+// settings' preview, mate-screensaver and a user at a terminal give them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -52,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         HackArgsCase{"root_saver_window_upper_hex", {"--root"}, "0X40000A", kForeign, 0x40000A},
         HackArgsCase{"root_saver_window_decimal", {"-root"}, "4194311", kForeign, 4194311},
         HackArgsCase{"root_without_saver_window", {"--root"}, nullptr, kRoot, 0},
+        HackArgsCase{"root_saver_window_in_blanks", {"--root"}, " \t0x400007 \n", kForeign,
+                     0x400007},
+        HackArgsCase{"root_saver_window_hex_leading_zeros", {"--root"}, "0x0040000A", kForeign,
+                     0x40000A},
+        HackArgsCase{"root_saver_window_leading_zero", {"--root"}, "010", kInvalid, 0},
+        HackArgsCase{"root_saver_window_only_blanks", {"--root"}, "  ", kInvalid, 0},
+        HackArgsCase{"root_saver_window_blank_inside", {"--root"}, "0x40 0007", kInvalid, 0},
         HackArgsCase{"window_id_hex", {"--window-id", "0x2a00003"}, nullptr, kForeign, 0x2a00003},
         HackArgsCase{"window_id_decimal_one_dash", {"-window-id", "44040195"}, nullptr, kForeign,
                      44040195},
@@ -63,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "0x400007", kForeign, 0x600001},
         HackArgsCase{"window_id_missing", {"--window-id"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_zero", {"--window-id", "0"}, nullptr, kInvalid, 0},
+        HackArgsCase{"window_id_leading_zero", {"--window-id", "010"}, nullptr, kInvalid, 0},
+        HackArgsCase{"window_id_in_blanks", {"--window-id", " 0x2a00003 "}, nullptr, kForeign,
+                     0x2a00003},
+        HackArgsCase{"window_id_negative_in_blanks", {"--window-id", " -5"}, nullptr, kInvalid,
+                     0},
         HackArgsCase{"window_id_garbage", {"--window-id", "0x12zz"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_bare_hex_prefix", {"--window-id", "0x"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_negative", {"--window-id", "-5"}, nullptr, kInvalid, 0},

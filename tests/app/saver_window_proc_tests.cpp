@@ -15,12 +15,26 @@ struct SaverProcCase {
     const char* name;
     UINT message;
     WPARAM wParam;
-    LONG pointerDrift;  // how far the pointer is from where the saver started
+    POINT pointerDrift;  // how far the pointer is from where the saver started
     bool ends;
+    // For a system command: the saver keeps it from the system, which would
+    // otherwise carry it out (the screen saver command: start the saver again).
+    bool swallowed = false;
 };
 
 void PrintTo(const SaverProcCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// The system commands that DefWindowProcW was about to carry out, as the
+// computer-based-training hook hears of each before it is carried out.
+int g_systemCommands = 0;
+
+LRESULT CALLBACK NoteSystemCommand(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SYSCOMMAND) {
+        ++g_systemCommands;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 class SaverWindowProcTest : public testing::TestWithParam<SaverProcCase> {
@@ -40,30 +54,44 @@ TEST_P(SaverWindowProcTest, EndsOnlyOnTheUsersSigns) {
     const SaverProcCase& c = GetParam();
     POINT pointer = {0, 0};
     ASSERT_TRUE(GetCursorPos(&pointer));
-    WatchPointerFrom({pointer.x - c.pointerDrift, pointer.y});
+    WatchPointerFrom({pointer.x - c.pointerDrift.x, pointer.y - c.pointerDrift.y});
 
+    g_systemCommands = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, NoteSystemCommand, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     SaverFullScreenProc(window_, c.message, c.wParam, 0);
+    UnhookWindowsHookEx(hook);
     ExpectRunEnded(c.ends);
+    if (c.message == WM_SYSCOMMAND) {
+        EXPECT_EQ(g_systemCommands, c.swallowed ? 0 : 1)
+            << (c.swallowed ? "passed on to the system" : "kept from the system");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, SaverWindowProcTest,
     testing::Values(
-        SaverProcCase{"key_down", WM_KEYDOWN, 'A', 0, true},
-        SaverProcCase{"system_key_down", WM_SYSKEYDOWN, VK_MENU, 0, true},
-        SaverProcCase{"key_up", WM_KEYUP, 'A', 0, false},
-        SaverProcCase{"left_button", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
-        SaverProcCase{"right_button", WM_RBUTTONDOWN, MK_RBUTTON, 0, true},
-        SaverProcCase{"middle_button", WM_MBUTTONDOWN, MK_MBUTTON, 0, true},
-        SaverProcCase{"move_without_motion", WM_MOUSEMOVE, 0, 0, false},
-        SaverProcCase{"move_within_a_few_pixels", WM_MOUSEMOVE, 0, 3, false},
-        SaverProcCase{"move_away", WM_MOUSEMOVE, 0, 40, true},
-        SaverProcCase{"app_deactivated", WM_ACTIVATEAPP, FALSE, 0, true},
-        SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, 0, false},
-        SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, 0, true},
-        SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, 0, false},
-        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
-        SaverProcCase{"destroyed", WM_DESTROY, 0, 0, true}),
+        SaverProcCase{"key_down", WM_KEYDOWN, 'A', {0, 0}, true},
+        SaverProcCase{"system_key_down", WM_SYSKEYDOWN, VK_MENU, {0, 0}, true},
+        SaverProcCase{"key_up", WM_KEYUP, 'A', {0, 0}, false},
+        SaverProcCase{"left_button", WM_LBUTTONDOWN, MK_LBUTTON, {0, 0}, true},
+        SaverProcCase{"right_button", WM_RBUTTONDOWN, MK_RBUTTON, {0, 0}, true},
+        SaverProcCase{"middle_button", WM_MBUTTONDOWN, MK_MBUTTON, {0, 0}, true},
+        SaverProcCase{"side_button", WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), {0, 0}, true},
+        SaverProcCase{"move_without_motion", WM_MOUSEMOVE, 0, {0, 0}, false},
+        SaverProcCase{"move_within_a_few_pixels", WM_MOUSEMOVE, 0, {3, 0}, false},
+        SaverProcCase{"move_away", WM_MOUSEMOVE, 0, {40, 0}, true},
+        SaverProcCase{"jitter_down_a_pixel", WM_MOUSEMOVE, 0, {0, 1}, false},
+        SaverProcCase{"move_within_a_few_pixels_up", WM_MOUSEMOVE, 0, {0, -3}, false},
+        SaverProcCase{"move_within_a_few_pixels_diagonally", WM_MOUSEMOVE, 0, {3, 3}, false},
+        SaverProcCase{"move_away_vertically", WM_MOUSEMOVE, 0, {0, 40}, true},
+        SaverProcCase{"app_deactivated", WM_ACTIVATEAPP, FALSE, {0, 0}, true},
+        SaverProcCase{"app_activated", WM_ACTIVATEAPP, TRUE, {0, 0}, false},
+        SaverProcCase{"window_deactivated", WM_ACTIVATE, WA_INACTIVE, {0, 0}, true},
+        SaverProcCase{"window_activated", WM_ACTIVATE, WA_ACTIVE, {0, 0}, false},
+        SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, {0, 0}, false, true},
+        SaverProcCase{"restore_command", WM_SYSCOMMAND, SC_RESTORE, {0, 0}, false, false},
+        SaverProcCase{"destroyed", WM_DESTROY, 0, {0, 0}, true}),
     [](const testing::TestParamInfo<SaverProcCase>& info) {
         return std::string(info.param.name);
     });

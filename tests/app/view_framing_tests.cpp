@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "render/disc_placement.h"
 #include "support/sim_expect.h"
 
 namespace {
@@ -117,5 +119,75 @@ INSTANTIATE_TEST_SUITE_P(
                     RestartCase{"past", 6001.0, true}, RestartCase{"far_past", 1e300, true},
                     RestartCase{"infinite", kInfinity, true}),
     [](const testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+// A preview shows the full-screen frame in miniature: every disc where the
+// full-screen frame puts it, scaled by the one factor that fits the whole
+// screen into the pane, and never smaller than a visible dot. Held over the
+// systems a saver meets, freshly drawn and as they move.
+struct MiniatureCase {
+    const char* name;
+    int screenWidth;
+    int screenHeight;
+    int paneWidth;
+    int paneHeight;
+};
+
+void PrintTo(const MiniatureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MiniatureTest : public testing::TestWithParam<MiniatureCase> {};
+
+TEST_P(MiniatureTest, PlacesEveryDiscWhereTheFullScreenFramePutsItScaled) {
+    const MiniatureCase& c = GetParam();
+    const double fit = std::min(static_cast<double>(c.paneWidth) / c.screenWidth,
+                                static_cast<double>(c.paneHeight) / c.screenHeight);
+    int onScreen = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::srand(seed);
+        ResetBodies();
+        for (int pass = 0; pass < 200; ++pass) {
+            for (int step = 0; step < 10; ++step) {
+                StepSimulation();
+            }
+            const ViewFrame full = ComputeViewFrame(g_bodies, c.screenWidth, c.screenHeight).view;
+            const ViewFrame mini =
+                MiniatureView(full, c.screenWidth, c.screenHeight, c.paneWidth, c.paneHeight);
+            for (const Body& body : g_bodies) {
+                const DiscPlacement big = PlaceDisc(body, full, c.screenWidth, c.screenHeight);
+                const DiscPlacement small = PlaceDisc(body, mini, c.paneWidth, c.paneHeight);
+                // Each placement truncates to whole pixels once.
+                const double slack = 1.0 + fit;
+                const double x = (big.screenX - c.screenWidth * 0.5) * fit + c.paneWidth * 0.5;
+                const double y = (big.screenY - c.screenHeight * 0.5) * fit + c.paneHeight * 0.5;
+                ASSERT_LE(std::fabs(small.screenX - x), slack)
+                    << "seed " << seed << " pass " << pass;
+                ASSERT_LE(std::fabs(small.screenY - y), slack)
+                    << "seed " << seed << " pass " << pass;
+                ASSERT_GE(small.radius, 2);
+                ASSERT_LE(std::fabs(small.radius - std::max(2.0, big.radius * fit)), 1.0 + fit)
+                    << "seed " << seed << " pass " << pass;
+                // What the full screen shows, the pane shows.
+                if (big.screenX >= 0 && big.screenX < c.screenWidth && big.screenY >= 0 &&
+                    big.screenY < c.screenHeight) {
+                    ++onScreen;
+                    ASSERT_TRUE(small.screenX >= 0 && small.screenX < c.paneWidth &&
+                                small.screenY >= 0 && small.screenY < c.paneHeight)
+                        << "seed " << seed << " pass " << pass;
+                }
+            }
+        }
+    }
+    EXPECT_GT(onScreen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, MiniatureTest,
+    testing::Values(MiniatureCase{"windows_preview_monitor", 1920, 1080, 152, 112},
+                    MiniatureCase{"xscreensaver_settings_pane", 1920, 1080, 400, 300},
+                    MiniatureCase{"narrower_than_the_screen", 1280, 720, 640, 480},
+                    MiniatureCase{"portrait_pane", 1024, 768, 300, 400},
+                    MiniatureCase{"same_shape_half_size", 1600, 900, 800, 450}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -128,6 +128,16 @@ protected:
 
     std::string DaemonLog() const { return "\nthe daemon's log:\n" + ReadFile(log_); }
 
+    // What the daemon's log says of its hacks' ends: none crashed, was left
+    // running, ended with another status than 0, or wrote an X error (their
+    // stderr goes to the log).
+    void ExpectOnlyCleanEnds(const std::string& log) const {
+        for (const char* sign : {"crashed", "did not die", "exited abnormally", "X Error",
+                                 "BadWindow"}) {
+            EXPECT_EQ(log.find(sign), std::string::npos) << "\"" << sign << "\"" << DaemonLog();
+        }
+    }
+
     std::string logPrefix_ = LogPrefix();
     VirtualScreen screen_;
     OtherUser user_;
@@ -161,8 +171,26 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactiva
     std::this_thread::sleep_for(500ms);
     const std::string log = ReadFile(log_);
     EXPECT_NE(log.find("quorandel"), std::string::npos) << DaemonLog();
-    EXPECT_EQ(log.find("crashed"), std::string::npos) << DaemonLog();
-    EXPECT_EQ(log.find("did not die"), std::string::npos) << DaemonLog();
+    ExpectOnlyCleanEnds(log);
+}
+
+// Blanking and unblanking in quick succession, as a user at the keyboard
+// does: the daemon destroys its windows while the hacks start and end, and
+// every hack still ends quietly, with 0.
+TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
+    constexpr int kCycles = 25;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        ASSERT_TRUE(Command("-activate")) << "cycle " << cycle << DaemonLog();
+        ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) > 0; }))
+            << "cycle " << cycle << ": no hack started" << DaemonLog();
+        std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 8 % 200));
+        ASSERT_TRUE(Command("-deactivate")) << "cycle " << cycle << DaemonLog();
+        ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
+            << "cycle " << cycle << ": a hack was still running 5 s after -deactivate"
+            << DaemonLog();
+    }
+    std::this_thread::sleep_for(500ms);
+    ExpectOnlyCleanEnds(ReadFile(log_));
 }
 
 }  // namespace

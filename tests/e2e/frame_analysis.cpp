@@ -62,39 +62,56 @@ DiscSighting FindDisc(const Screenshot& shot, Rgb colour) {
     return disc;
 }
 
-TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
-    const std::uint32_t itself = Packed(shot.Shown(colour));
+bool IsDimmed(const Screenshot& shot, Rgb colour, std::uint32_t pixel) {
+    if (pixel == Packed(shot.Shown(colour))) {
+        return false;
+    }
     // A screen with fewer bits cuts each channel by up to one of its steps more.
     const int fewestBits = std::min(shot.bits.r, std::min(shot.bits.g, shot.bits.b));
     const double slack = kChannelSlack + ((1 << (8 - fewestBits)) - 1);
     const double length2 =
         double(colour.r) * colour.r + double(colour.g) * colour.g + double(colour.b) * colour.b;
+    const int r = (pixel >> 16) & 0xFF;
+    const int g = (pixel >> 8) & 0xFF;
+    const int b = pixel & 0xFF;
+    if (std::max(r, std::max(g, b)) < kDarkest) {
+        return false;
+    }
+    // The factor that brings the colour nearest to this pixel.
+    const double k = (double(r) * colour.r + double(g) * colour.g + double(b) * colour.b) / length2;
+    if (k <= 0.0 || k >= 1.0) {
+        return false;
+    }
+    return std::abs(r - k * colour.r) <= slack && std::abs(g - k * colour.g) <= slack &&
+           std::abs(b - k * colour.b) <= slack;
+}
+
+TrailSighting FindTrail(const Screenshot& shot, Rgb colour) {
     TrailSighting trail;
     std::set<int> levels;
     for (std::uint32_t p : shot.pixels) {
-        if (p == itself) {
-            continue;
-        }
-        const int r = (p >> 16) & 0xFF;
-        const int g = (p >> 8) & 0xFF;
-        const int b = p & 0xFF;
-        if (std::max(r, std::max(g, b)) < kDarkest) {
-            continue;
-        }
-        // The factor that brings the colour nearest to this pixel.
-        const double k =
-            (double(r) * colour.r + double(g) * colour.g + double(b) * colour.b) / length2;
-        if (k <= 0.0 || k >= 1.0) {
-            continue;
-        }
-        if (std::abs(r - k * colour.r) <= slack && std::abs(g - k * colour.g) <= slack &&
-            std::abs(b - k * colour.b) <= slack) {
+        if (IsDimmed(shot, colour, p)) {
             ++trail.pixels;
-            levels.insert(std::max(r, std::max(g, b)));
+            const std::uint32_t brightest =
+                std::max((p >> 16) & 0xFF, std::max((p >> 8) & 0xFF, p & 0xFF));
+            levels.insert(static_cast<int>(brightest));
         }
     }
     trail.levels = static_cast<int>(levels.size());
     return trail;
+}
+
+Screenshot CropOf(const Screenshot& shot, int left, int top, int width, int height) {
+    Screenshot part;
+    part.width = width;
+    part.height = height;
+    part.bits = shot.bits;
+    part.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = top; y < top + height; ++y) {
+        const auto row = shot.pixels.begin() + static_cast<std::ptrdiff_t>(y) * shot.width;
+        part.pixels.insert(part.pixels.end(), row + left, row + left + width);
+    }
+    return part;
 }
 
 bool WritePpm(const Screenshot& shot, const std::string& path) {

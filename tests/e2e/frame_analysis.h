@@ -56,5 +56,11 @@ struct TrailSighting {
 
 TrailSighting FindTrail(const Screenshot& shot, Rgb colour);
 
+// Whether one pixel of the shot is the colour dimmed, as in its trail.
+bool IsDimmed(const Screenshot& shot, Rgb colour, std::uint32_t pixel);
+
+// The part of the shot in the box at (left, top), which must lie inside it.
+Screenshot CropOf(const Screenshot& shot, int left, int top, int width, int height);
+
 // Writes the screenshot as a binary PPM, for looking at a failure.
 bool WritePpm(const Screenshot& shot, const std::string& path);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,60 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
+// In a settings dialog's preview the hack shows its full-screen frame in
+// miniature, so that the bodies are there to see: on a 1920 x 1080 screen,
+// sampled once a second for 30 s, all three in at least 80% of the samples
+// and none in at most 5%. The panes: Windows' preview monitor, and
+// xscreensaver-settings' pane.
+struct PreviewPane {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const PreviewPane& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackPreview : public HackTest, public testing::WithParamInterface<PreviewPane> {};
+
+TEST_P(HackPreview, ShowsTheBodiesMostOfTheTime) {
+    const PreviewPane& pane = GetParam();
+    ASSERT_TRUE(screen_.Start(1920, 1080, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const WindowBox box = {200, 100, pane.width, pane.height};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host)});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+    std::this_thread::sleep_for(1s);  // past the first frames
+
+    constexpr int kSamples = 30;
+    int allThree = 0;
+    int none = 0;
+    for (int sample = 0; sample < kSamples; ++sample) {
+        const Screenshot shot = TakeScreenshotOf(x, box);
+        int shown = 0;
+        for (const Rgb& colour : kBodyColours) {
+            shown += FindDisc(shot, colour).count > 0 ? 1 : 0;
+        }
+        allThree += shown == 3 ? 1 : 0;
+        none += shown == 0 ? 1 : 0;
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_GE(allThree * 100, 80 * kSamples) << allThree << " of " << kSamples
+                                             << " samples showed all three bodies";
+    EXPECT_LE(none * 100, 5 * kSamples) << none << " of " << kSamples
+                                        << " samples showed no body";
+    std::printf("%s: all three bodies in %d of %d samples, none in %d\n", pane.name, allThree,
+                kSamples, none);
+    ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, HackPreview,
+                         testing::Values(PreviewPane{"windows_preview_size", 152, 112},
+                                         PreviewPane{"settings_pane", 400, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
 // there (even where the window says it is full screen), and on screen 1's
 // root without one, the hack draws at screen 1's size.
@@ -217,6 +272,79 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
 
+// The host may go at any moment, taking the hack's window with it: while the
+// hack starts, while it draws, as it ends on SIGTERM. The X errors that
+// follow are expected: nothing on stderr, status 0; only a host gone before
+// the hack looked at it gets its one line and status 1.
+enum class HostGoes { SoonAfterStart, WhileItDraws, RightAfterSigterm };
+
+struct HostEndCase {
+    const char* name;
+    HostGoes when;
+};
+
+void PrintTo(const HostEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackHostGoes : public HackTest, public testing::WithParamInterface<HostEndCase> {};
+
+TEST_P(HackHostGoes, EndsQuietlyWithZero) {
+    ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    std::random_device entropy;
+    const unsigned seed = entropy();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> milliseconds(0, 100);
+    constexpr int kRuns = 100;
+    int lookedTooLate = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+        ChildProcess hack;
+        ASSERT_TRUE(hack.Start({kHack, "--window-id", HexId(host)},
+                               EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
+                                                         {"XSCREENSAVER_WINDOW"}),
+                               logPrefix_ + "-hack"));
+        const int wait = milliseconds(random);
+        if (GetParam().when != HostGoes::SoonAfterStart) {
+            ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); }))
+                << "run " << run << ": no child appeared\n" << hack.Errors();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        if (GetParam().when == HostGoes::RightAfterSigterm) {
+            hack.Terminate();
+        }
+        XDestroyWindow(x, host);
+        XSync(x, False);
+        const std::optional<ProcessEnd> end = hack.WaitForEnd(10s);
+        ASSERT_TRUE(end.has_value()) << "run " << run << ": still running 10 s after its host went";
+        const std::string errors = hack.Errors();
+        const std::string context = "run " + std::to_string(run) + " (seed " +
+                                    std::to_string(seed) + ", host gone after " +
+                                    std::to_string(wait) + " ms): " + Describe(*end) +
+                                    "\nthe hack's stderr:\n" + errors;
+        ASSERT_TRUE(end->exited) << context;
+        if (end->code == 1 && GetParam().when == HostGoes::SoonAfterStart) {
+            // Gone before the hack looked at it: the one line that says so.
+            ++lookedTooLate;
+            ASSERT_EQ(errors.find('\n'), errors.size() - 1) << context;
+            ASSERT_NE(errors.find("is not a window"), std::string::npos) << context;
+            continue;
+        }
+        ASSERT_EQ(end->code, 0) << context;
+        ASSERT_EQ(errors, "") << context;
+    }
+    std::printf("%d of %d runs had their host gone before the hack looked at it\n", lookedTooLate,
+                kRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HackHostGoes,
+                         testing::Values(HostEndCase{"soon_after_start", HostGoes::SoonAfterStart},
+                                         HostEndCase{"while_it_draws", HostGoes::WhileItDraws},
+                                         HostEndCase{"right_after_sigterm",
+                                                     HostGoes::RightAfterSigterm}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The hack lets the screen blank while it runs: SDL by default keeps the X
 // server's screen saver off (and XScreenSaver's helpers answer such an
 // inhibition by un-blanking).
@@ -246,8 +374,20 @@ TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
 }
 
 // Started by hand, with no window named: an ordinary window of its own, not
-// over the whole screen, which a close request ends with 0.
-TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
+// over the whole screen, which a close request or Escape ends with 0, as the
+// program's does.
+struct ByHandEnd {
+    const char* name;
+    bool escape;  // Escape pressed in the window; otherwise a close request
+};
+
+void PrintTo(const ByHandEnd& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackByHand : public HackTest, public testing::WithParamInterface<ByHandEnd> {};
+
+TEST_P(HackByHand, OpensAnOrdinaryWindowThatTheUserEnds) {
     ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
     StartHack(screen_.Name(), {});
@@ -262,19 +402,111 @@ TEST_F(HackTest, ByHandOpensAnOrdinaryWindowThatClosingEnds) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, BoxOf(x, window)); },
                                            logPrefix_ + "-own.ppm");
 
-    RequestClose(x, window);
+    if (GetParam().escape) {
+        GiveFocus(x, window);
+        PressEscape(x);
+    } else {
+        RequestClose(x, window);
+    }
     const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
 
-    ASSERT_TRUE(end.has_value()) << "still running 10 s after the close request" << HackLog();
+    ASSERT_TRUE(end.has_value()) << "still running 10 s after " << GetParam().name << HackLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
 
-// A start that cannot work is told on one line and fails, rather than hang.
+INSTANTIATE_TEST_SUITE_P(Ends, HackByHand,
+                         testing::Values(ByHandEnd{"close_request", false},
+                                         ByHandEnd{"escape", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the disc of each colour in `behind` lies on that colour's disc or
+// trail in `ahead`: two runs of one system, the one a few frames behind the
+// other, framed alike in windows of one size.
+bool DiscsOnTheTrailsOf(const Screenshot& behind, const Screenshot& ahead) {
+    for (const Rgb& colour : kBodyColours) {
+        const DiscSighting disc = FindDisc(behind, colour);
+        const int x = static_cast<int>(disc.CenterX());
+        const int y = static_cast<int>(disc.CenterY());
+        bool onPath = false;
+        for (int dy = -2; dy <= 2 && !onPath; ++dy) {
+            for (int dx = -2; dx <= 2 && !onPath; ++dx) {
+                const int px = x + dx;
+                const int py = y + dy;
+                if (px < 0 || py < 0 || px >= ahead.width || py >= ahead.height) {
+                    continue;
+                }
+                const std::uint32_t p =
+                    ahead.pixels[static_cast<std::size_t>(py) * ahead.width + px];
+                const Rgb at = ahead.At(px, py);
+                const Rgb itself = ahead.Shown(colour);
+                onPath = IsDimmed(ahead, colour, p) ||
+                         (at.r == itself.r && at.g == itself.g && at.b == itself.b);
+            }
+        }
+        if (!onPath) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A daemon starts one hack per monitor at once: each shows a system of its
+// own, not one system twice.
+TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
+    constexpr int kSide = 480;
+    constexpr int kGap = 10;
+    ASSERT_TRUE(screen_.Start(2 * kSide + kGap, kSide, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const Window left = MakeHostWindow(x, DefaultScreen(x), {0, 0, kSide, kSide}, false);
+    const Window right =
+        MakeHostWindow(x, DefaultScreen(x), {kSide + kGap, 0, kSide, kSide}, false);
+    ChildProcess second;
+    StartHack(screen_.Name(), {"--window-id", HexId(left)});
+    ASSERT_TRUE(second.Start({kHack, "--window-id", HexId(right)},
+                             EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
+                                                       {"XSCREENSAVER_WINDOW"}),
+                             logPrefix_ + "-second-hack"));
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        return ChildBox(x, left).has_value() && ChildBox(x, right).has_value();
+    })) << HackLog();
+
+    // Both halves in one shot, so that both show the same moment.
+    int compared = 0;
+    int alike = 0;
+    Screenshot shot;
+    PollUntil(30s, [&] {
+        shot = TakeScreenshotOf(x, {0, 0, 2 * kSide + kGap, kSide});
+        const Screenshot a = CropOf(shot, 0, 0, kSide, kSide);
+        const Screenshot b = CropOf(shot, kSide + kGap, 0, kSide, kSide);
+        bool allShown = true;
+        for (const Rgb& colour : kBodyColours) {
+            allShown = allShown && FindDisc(a, colour).Whole(a) && FindDisc(b, colour).Whole(b);
+        }
+        if (allShown) {
+            ++compared;
+            alike += DiscsOnTheTrailsOf(a, b) || DiscsOnTheTrailsOf(b, a) ? 1 : 0;
+        }
+        return compared >= 5;
+    });
+    ASSERT_GE(compared, 5) << "too few shots showed all six discs" << HackLog();
+    if (alike > 0) {
+        WritePpm(shot, logPrefix_ + "-both.ppm");
+    }
+    EXPECT_EQ(alike, 0) << alike << " of " << compared
+                        << " shots showed the discs of one on the other's trails: one system "
+                           "in both windows";
+    ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, left).has_value(); });
+}
+
+// A start that cannot work is told on one line and fails, rather than hang:
+// with 2 for what it was told (an argument or a window id it cannot read),
+// with 1 for what it met (no display, no such window).
 struct BadStart {
     const char* name;
     std::vector<std::string> args;
     const char* saverWindow;  // or nullptr
     bool withDisplay;
+    int code;
 };
 
 void PrintTo(const BadStart& c, std::ostream* out) {
@@ -301,7 +533,7 @@ TEST_P(HackBadStart, SaysWhyInOneLineAndFails) {
     const std::optional<ProcessEnd> end = hack_.WaitForEnd(10s);
 
     ASSERT_TRUE(end.has_value()) << "still running 10 s after a start that cannot work";
-    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
+    EXPECT_TRUE(end->exited && end->code == c.code) << Describe(*end) << ", not " << c.code;
     const std::string errors = hack_.Errors();
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
     EXPECT_EQ(errors.rfind("quorandel: ", 0), 0u) << errors;
@@ -311,12 +543,14 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, HackBadStart,
     testing::Values(
         // An id that names no window on the server (its client part is free).
-        BadStart{"window_id_of_no_window", {"--window-id", "0x1fffff0"}, nullptr, true},
-        BadStart{"saver_window_of_no_window", {"--root"}, "0x1fffff0", true},
-        BadStart{"saver_window_not_a_number", {"--root"}, "none", true},
-        BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false},
-        BadStart{"root_without_display", {"--root"}, nullptr, false},
-        BadStart{"unknown_argument", {"--fps"}, nullptr, true}),
+        BadStart{"window_id_of_no_window", {"--window-id", "0x1fffff0"}, nullptr, true, 1},
+        BadStart{"saver_window_of_no_window", {"--root"}, "0x1fffff0", true, 1},
+        BadStart{"saver_window_not_a_number", {"--root"}, "none", true, 2},
+        BadStart{"saver_window_leading_zero", {"--root"}, "010", true, 2},
+        BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false, 1},
+        BadStart{"root_without_display", {"--root"}, nullptr, false, 1},
+        BadStart{"unknown_argument", {"--fps"}, nullptr, true, 2},
+        BadStart{"window_id_missing", {"--window-id"}, nullptr, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -98,13 +98,18 @@ TEST_P(ScrUnderWine, CoversTheScreenHidesTheCursorAndEndsWithZeroOnTheUsersAct) 
     EXPECT_EQ(box.height, kHeight);
 
     // The pointer stays within a pixel of where it was: the cursor over the
-    // saver is blank, and the saver goes on.
+    // saver is blank, and the saver goes on, however the pointer trembles
+    // within that pixel, as a mouse on a desk does, across and down.
     int step = 0;
     EXPECT_TRUE(PollUntil(30s, [&] {
         ++step;
         return CursorHiddenAt(X(), window_, kWidth / 2 + step % 2, kHeight / 2);
     })) << "the cursor over the saver is not blank"
         << SaverLog();
+    for (step = 0; step < 8; ++step) {
+        MovePointerTo(X(), kWidth / 2 + step % 2, kHeight / 2 + step / 2 % 2);
+        std::this_thread::sleep_for(100ms);
+    }
     EXPECT_FALSE(saver_.WaitForEnd(1s).has_value())
         << "the saver ended though the pointer stayed where it was" << SaverLog();
 

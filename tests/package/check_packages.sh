@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The packages as their users get them. The Debian package: lintian, the
 # desktop entry and AppStream validators, then installed with apt-get into a
-# clean Debian 12 root, run from PATH, and purged again. The Windows zip: its
+# clean Debian 12 root, run from PATH, its hack run there by MATE's screen
+# saver, and purged again. The Windows zip: its
 # files and the version resources of its programs.
 #   tests/package/check_packages.sh DIR    (DIR holds the .deb and the zip)
 # Needs root, for the chroot. The clean root is made once with debootstrap
@@ -174,6 +175,93 @@ hack_without_display() {
   [ "$?" -eq 1 ]
 }
 check "the hack without a display exits with status 1" hack_without_display
+
+# MATE's screen saver as a MATE desktop runs it: Debian 12's mate-screensaver
+# in the clean root, as an unprivileged user in a D-Bus session of its own,
+# on a virtual X screen of the host's (reached through its abstract socket),
+# with Quorandel its one theme. It finds the theme, runs the hack itself (not
+# the program of the same name) when activated, the hack shows the scene,
+# and deactivated the hack ends without an X error.
+mate_log=$work/mate.log
+mate_packages_installed() {
+  in_root apt-get install -y -qq --no-install-recommends mate-screensaver dbus >"$work/mate-install.log" 2>&1 ||
+    { tail -20 "$work/mate-install.log"; return 1; }
+  cat >"$root/usr/share/glib-2.0/schemas/90_quorandel-test.gschema.override" <<'OVERRIDE'
+[org.mate.screensaver]
+mode='single'
+themes=['screensavers-quorandel']
+lock-enabled=false
+OVERRIDE
+  in_root sh -c '/usr/lib/*/glib-2.0/glib-compile-schemas /usr/share/glib-2.0/schemas' &&
+    in_root useradd --create-home saver
+}
+# The processes running the file at $1 (a path in the root).
+processes_running() {
+  local exe pids=()
+  for exe in /proc/[0-9]*/exe; do
+    if [ "$(readlink "$exe" 2>/dev/null)" = "$root$1" ]; then
+      pids+=("$(basename "$(dirname "$exe")")")
+    fi
+  done
+  echo "${pids[*]}"
+}
+# How many pixels of the shot at $1 have the body colours.
+body_pixels() {
+  convert "$1" -format %c histogram:info:- |
+    awk '/#FF6432|#3296FF|#FFFFC8/ { sub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+mate_runs_the_hack() {
+  local display server hack shot i seen=0
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.display" 2>"$work/xvfb.log" &
+  server=$!
+  for i in $(seq 100); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
+  display=:$(head -1 "$work/xvfb.display")
+  [ "$display" != ":" ] || { echo "no virtual X screen"; kill "$server"; return 1; }
+  mkfifo "$root/tmp/shots-taken" && chmod 666 "$root/tmp/shots-taken"
+  chroot --userspec=saver:saver "$root" env -i PATH=/usr/bin:/bin HOME=/home/saver DISPLAY="$display" \
+    timeout 120 dbus-run-session -- sh -c '
+      mate-screensaver --no-daemon --debug >/tmp/mate.log 2>&1 &
+      saver=$!
+      for i in $(seq 100); do mate-screensaver-command --query >/dev/null 2>&1 && break; sleep 0.1; done
+      mate-screensaver-command --activate
+      read taken </tmp/shots-taken
+      mate-screensaver-command --deactivate
+      sleep 5
+      mate-screensaver-command --exit
+      wait "$saver"' >"$work/mate-session.log" 2>&1 &
+  local session=$!
+  for i in $(seq 100); do
+    hack=$(processes_running /usr/libexec/xscreensaver/quorandel)
+    [ -n "$hack" ] && break
+    sleep 0.2
+  done
+  echo "hack processes: ${hack:-none}; the program's: $(processes_running /usr/bin/quorandel)"
+  shot=$work/mate-shot.png
+  for i in $(seq 40); do
+    import -display "$display" -window root "$shot" 2>/dev/null
+    [ "$(body_pixels "$shot")" -ge 30 ] && { seen=1; break; }
+    sleep 0.25
+  done
+  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  # Deactivated, mate ends the hack; mate itself goes only seconds later.
+  timeout 10 sh -c 'echo done >"$1"' sh "$root/tmp/shots-taken"
+  local left
+  for i in $(seq 40); do
+    left=$(processes_running /usr/libexec/xscreensaver/quorandel)
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  wait "$session"
+  kill "$server"; wait "$server" 2>/dev/null
+  cp "$root/tmp/mate.log" "$mate_log" 2>/dev/null
+  grep -E "job|theme|X Error" "$mate_log" | tail -20
+  [ -n "$hack" ] && [ -z "$(processes_running /usr/bin/quorandel)" ] && [ "$seen" -eq 1 ] && [ -z "$left" ] &&
+    ! grep -q "Could not find information for theme" "$mate_log" &&
+    ! grep -q "X Error" "$mate_log"
+}
+check "mate-screensaver and D-Bus install into the clean root" mate_packages_installed
+check "mate-screensaver finds the theme, runs the hack, which shows the scene and ends on deactivation" \
+  mate_runs_the_hack
 
 # Purged, nothing of the package stays: every file is gone, and so is every
 # directory that no other package owns.

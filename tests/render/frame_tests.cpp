@@ -246,4 +246,30 @@ TEST_F(RenderFrameSmallTest, HoldsNoMoreGdiObjectsAfterAHundredThousandFrames) {
     }
 }
 
+// A screen saver's window that its owner resizes gets new surfaces at each
+// new size. The old ones give back all they held, the window's context
+// among them: over many resizes what the process holds stays as it was, and
+// the window still shows every disc.
+TEST_F(RenderFrameSmallTest, RemadeTwoHundredTimesHoldsNoMoreAndStillDraws) {
+    const std::vector<Body> bodies = {BodyAt(-100, 0, 300, kColors[0]),
+                                      BodyAt(0, 0, 300, kColors[1]),
+                                      BodyAt(100, 0, 300, kColors[2])};
+    const ViewFrame view = {0, 0, 0.5};
+    RenderSurfaces surfaces = CreateRenderSurfaces(window_, kSmallWidth, kSmallHeight);
+    RenderFrame(surfaces, bodies, view);
+    const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int remake = 0; remake < 200; ++remake) {
+        ReleaseRenderSurfaces(surfaces);
+        surfaces = CreateRenderSurfaces(window_, kSmallWidth - remake % 2, kSmallHeight);
+        RenderFrame(surfaces, bodies, view);
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const DiscPlacement disc = PlaceDisc(bodies[i], view, surfaces.width, surfaces.height);
+        EXPECT_EQ(GetPixel(surfaces.windowDC, disc.screenX, disc.screenY), kColors[i])
+            << "body " << i << " shown in the window";
+    }
+    ReleaseRenderSurfaces(surfaces);
+}
+
 }  // namespace

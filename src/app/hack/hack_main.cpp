@@ -1,8 +1,9 @@
 // Quorandel as an XScreenSaver hack: drawing inside a window that the daemon
-// (or its settings' preview pane, or xfce4-screensaver) owns, or started by
-// hand in a window of its own. It never ends by itself: the daemon ends it
-// with SIGTERM, which ends it at once with exit code 0, as does the end of the
-// window it draws in. Anything it cannot start with is one line on stderr
+// (or its settings' preview pane, or mate-screensaver) owns, or started by
+// hand in a window of its own. (xfce4-screensaver runs hacks the same way,
+// but it is not in Debian 12 and was not tried.) It never ends by itself: the
+// daemon ends it with SIGTERM, which ends it at once with exit code 0, as
+// does the end of the window it draws in. Anything it cannot start with is one line on stderr
 // and a failing status.
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/hack_args.h"
 #include "app/saver_child.h"
 #include "app/saver_frames.h"
+#include "app/saver_seed.h"
 #include "app/window_class.h"
 #include "app/window_proc.h"
 #include "platform/foreign_window.h"
@@ -25,7 +27,7 @@ char g_module;
 // Tried by hand: an ordinary window, which Escape or closing ends, as the
 // program's does.
 int RunInOwnWindow(HINSTANCE instance) {
-    std::srand(static_cast<unsigned>(_time64(nullptr)));
+    SeedSaverSystem();
     RegisterWindowClass(instance, WndProc);
     HWND window = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
                                   nullptr, instance, nullptr);
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (RunSaverInside(instance, parent) != 0) {
+        // A host that went after the hack had found it ended the hack as
+        // asked, before it began.
+        RECT client;
+        if (!GetClientRect(parent, &client)) {
+            return 0;
+        }
         std::fprintf(stderr, "quorandel: cannot make its window inside the window it was given\n");
         return 1;
     }

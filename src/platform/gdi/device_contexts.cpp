@@ -26,6 +26,7 @@ HandleTable<DeviceContext, kMaxWindowDcs>& WindowDcs() {
 // surfaces; nothing draws on it.
 DeviceContext g_screenDc{DcKind::Screen};
 const HDC g_screenHandle = HandleOf<HDC>(MakeHandleValue(kScreenDcTag, 0, 0));
+std::size_t g_windowDcsHandedOut = 0;
 
 void Select(GdiObject*& slot, GdiObject* object) {
     ++object->selections;
@@ -75,6 +76,10 @@ std::size_t LiveMemoryDcCount() {
     return MemoryDcs().LiveCount();
 }
 
+std::size_t WindowDcsHandedOut() {
+    return g_windowDcsHandedOut;
+}
+
 HDC CreateWindowDc(HWND window) {
     HandleValue handle = 0;
     DeviceContext* dc = WindowDcs().Add(handle);
@@ -88,13 +93,36 @@ HDC CreateWindowDc(HWND window) {
 
 void ReleaseWindowDc(HDC hdc) {
     if (DeviceContext* dc = WindowDcs().Find(ValueOf(hdc))) {
+        // The window's end reclaims what GetDC handed out of it.
+        g_windowDcsHandedOut -= static_cast<std::size_t>(dc->handedOut);
         ReleaseSelections(*dc);
         WindowDcs().Remove(ValueOf(hdc));
     }
 }
 
 HDC WINAPI GetDC(HWND hwnd) {
-    return hwnd == nullptr ? g_screenHandle : ConnectedWindows().contextOf(hwnd);
+    if (hwnd == nullptr) {
+        return g_screenHandle;
+    }
+    const HDC hdc = ConnectedWindows().contextOf(hwnd);
+    if (DeviceContext* dc = WindowDcs().Find(ValueOf(hdc))) {
+        ++dc->handedOut;
+        ++g_windowDcsHandedOut;
+    }
+    return hdc;
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+    if (hwnd == nullptr) {
+        return hdc == g_screenHandle ? 1 : 0;
+    }
+    DeviceContext* dc = WindowDcs().Find(ValueOf(hdc));
+    if (dc == nullptr || dc->window != hwnd || dc->handedOut == 0) {
+        return 0;
+    }
+    --dc->handedOut;
+    --g_windowDcsHandedOut;
+    return 1;
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {

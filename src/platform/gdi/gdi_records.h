@@ -30,6 +30,7 @@ struct DeviceContext {
     HWND window = nullptr;  // a window context's window
     GdiObject* brush = nullptr;
     GdiObject* bitmap = nullptr;  // a memory context's bitmap
+    int handedOut = 0;  // a window context: GetDC calls that no ReleaseDC matched yet
 };
 
 // The records behind handles, or nullptr for a handle that names nothing live.
@@ -43,6 +44,9 @@ GdiObject* DefaultBitmap();
 // How many brushes and bitmaps are live, and memory contexts.
 std::size_t LiveObjectCount();
 std::size_t LiveMemoryDcCount();
+// The window contexts handed out by GetDC and not released: GDI objects of
+// the process, as GetGuiResources counts them, so that a leak shows.
+std::size_t WindowDcsHandedOut();
 
 // The pixels a context draws on, or nullptr (a screen context, a window
 // whose pixels cannot be shown).

@@ -1,4 +1,6 @@
 // What the process holds of GDI, as tests and the soak count it.
+#include <unistd.h>
+
 #include "platform/gdi/gdi_records.h"
 
 HANDLE WINAPI GetCurrentProcess() {
@@ -6,9 +8,13 @@ HANDLE WINAPI GetCurrentProcess() {
     return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 }
 
+DWORD WINAPI GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}
+
 DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags) {
     if (process != GetCurrentProcess() || flags != GR_GDIOBJECTS) {
         return 0;
     }
-    return static_cast<DWORD>(LiveObjectCount() + LiveMemoryDcCount());
+    return static_cast<DWORD>(LiveObjectCount() + LiveMemoryDcCount() + WindowDcsHandedOut());
 }

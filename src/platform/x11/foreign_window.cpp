@@ -32,13 +32,16 @@ constexpr int kMaxForeign = 4;
 std::array<HWND__, kMaxForeign> g_foreign;
 Display* g_x = nullptr;
 XErrorHandler g_previousHandler = nullptr;
-// The last parents that went away: requests sent before their end was seen
-// may still come back as errors.
+// X windows the parent's owner may take away before we see it: the last
+// parents that went, and our children in them, from their making (the owner
+// can destroy a parent while SDL is still taking up its new child) to past
+// their end (a child we destroy may be gone already with its parent).
+// Requests sent before such an end was seen may still come back as errors.
 std::array<XID, 8> g_gone{};
 std::size_t g_goneNext = 0;
 
-// Whether an X resource is a foreign parent, one that went away, or a child
-// in one.
+// Whether an X resource is a foreign parent, one that went away or may have,
+// or a child in one.
 bool IsForeignOrChild(XID id) {
     for (const HWND__& parent : g_foreign) {
         if (parent.alive && parent.x11.xid == id) {
@@ -186,6 +189,7 @@ SDL_Window* CreateForeignChild(HWND window, HWND parent, int x, int y, int width
         xid = XCreateWindow(g_x, parent->x11.xid, x, y, width > 0 ? width : 1,
                             height > 0 ? height : 1, 0, CopyFromParent, InputOutput,
                             CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
+        RememberGone(xid);
         XSync(g_x, False);
     }
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(xid));
@@ -221,6 +225,7 @@ void MapForeignChild(HWND window) {
 
 void DestroyForeignChild(HWND window) {
     if (window->x11.ownsX && window->parent != nullptr && window->parent->alive) {
+        RememberGone(window->x11.xid);
         XDestroyWindow(g_x, window->x11.xid);
         XFlush(g_x);
     }
