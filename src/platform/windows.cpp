@@ -88,14 +88,19 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
     if ((exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    // A borderless window over the whole primary screen is a full-screen one:
-    // it covers the desktop's panels and docks, as on Windows.
-    SDL_Rect screen;
-    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
-        y == screen.y && width == screen.w && height == screen.h) {
+    // As on Windows, the primary monitor's top-left is (0, 0) of the
+    // coordinates the program speaks in, wherever that monitor sits in the
+    // display's own (SDL's display 0 is the primary one). A borderless window
+    // over the whole primary monitor is a full-screen one there: it covers
+    // the desktop's panels and docks, as on Windows.
+    SDL_Rect primary{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &primary);
+    if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w &&
+        height == primary.h) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
+    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x, primary.y + y,
+                            width, height, flags);
 }
 
 // The program never destroys its window: the focus is handed back as the
