@@ -9,6 +9,7 @@
 
 #include "platform/layer.h"
 #include "platform/wayland_seat.h"
+#include "platform/window/display_lost.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool OpenDisplay(const char* onlyDriver) {
         return true;
     }
     SetPresentationHints();
+    EndWhenXDisplayIsLost();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/layer.h"
+#include "platform/window/display_lost.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void PumpInput() {
                     break;
             }
         } else if (event.type == SDL_QUIT) {
+            EndIfWaylandDisplayIsLost();
             // The session asks the program to end (or the last window was
             // closed): every window still open gets a close request.
             for (HWND window = FirstWindow(); window != nullptr; window = FirstWindow()) {

@@ -339,6 +339,63 @@ TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
 
+// How the program's run ends from outside: a signal is a request to end (0,
+// nothing said), an X server that goes is a lost display (one line, 1).
+struct OutsideEndCase {
+    const char* name;
+    void (*end)(VirtualScreen& screen, ChildProcess& program);
+    int status;
+    bool saysLost;  // one line saying the display was lost; otherwise nothing
+};
+
+void PrintTo(const OutsideEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The program's end as the case wants it: its status and what it said.
+void ExpectEnd(ChildProcess& program, int status, bool saysLost) {
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s later\n" << program.Errors();
+    EXPECT_TRUE(end->exited && end->code == status) << Describe(*end) << "\n" << program.Errors();
+    const std::string errors = program.Errors();
+    if (saysLost) {
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+        EXPECT_NE(errors.find("lost its display"), std::string::npos) << errors;
+    } else {
+        EXPECT_EQ(errors, "");
+    }
+}
+
+class EndedFromOutside : public testing::TestWithParam<OutsideEndCase> {};
+
+TEST_P(EndedFromOutside, EndsAsTheCaseWants) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb")) << screen.Error();
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
+                              prefix + "-program"));
+    // In its frame loop: a disc was drawn.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshot(screen.Connection())); }))
+        << "no disc was drawn\n" << program.Errors();
+
+    GetParam().end(screen, program);
+
+    ExpectEnd(program, GetParam().status, GetParam().saysLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Native, EndedFromOutside,
+    testing::Values(
+        OutsideEndCase{"x_server_killed",
+                       [](VirtualScreen& screen, ChildProcess&) { screen.KillServer(); }, 1, true},
+        OutsideEndCase{"sigterm", [](VirtualScreen&, ChildProcess& p) { p.Terminate(); }, 0,
+                       false},
+        OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Starts weston with `backend` (its options), listening on `socket` in
 // `runtimeDir`, and waits until it does.
 ::testing::AssertionResult StartWeston(ChildProcess& weston,
@@ -430,6 +487,18 @@ TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
     ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_.Errors();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_.Errors();
     EXPECT_EQ(program_.Errors(), "");
+}
+
+// The compositor that goes is a lost display: one line and status 1; a
+// signal, which SDL turns into the same quit, is a request to end: 0.
+TEST_P(OnWayland, LosingTheCompositorSaysSoAndFails) {
+    compositor_.Kill();
+    ExpectEnd(program_, 1, true);
+}
+
+TEST_P(OnWayland, SigtermEndsItWithExitCodeZero) {
+    program_.Terminate();
+    ExpectEnd(program_, 0, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),

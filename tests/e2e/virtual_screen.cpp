@@ -99,6 +99,15 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     return true;
 }
 
+void VirtualScreen::KillServer() {
+    // The test's own connection first: Xlib would end the test with it.
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    server_.Kill();
+}
+
 Window VirtualScreen::Root() const {
     return DefaultRootWindow(display_);
 }

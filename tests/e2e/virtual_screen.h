@@ -40,6 +40,9 @@ public:
     bool Start(int width, int height, const std::string& logPrefix,
                const ScreenOptions& options = {});
     const std::string& Error() const { return error_; }
+    // Kills the server under its clients, as a crash or a session's end does;
+    // Connection() is then gone.
+    void KillServer();
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY
     Display* Connection() const { return display_; }
