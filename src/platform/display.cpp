@@ -35,15 +35,20 @@ void SetFramebufferHint() {
     }
 }
 
-// Drivers that show nothing, and one that cannot work here: Wayland finds its
-// display only through XDG_RUNTIME_DIR, and complains on stderr without it.
+// Drivers that show nothing, and one that cannot work here: Wayland finds a
+// display named by its socket's name only in XDG_RUNTIME_DIR, and complains
+// on stderr without it; a WAYLAND_DISPLAY of a whole path needs no such
+// directory.
 bool Skipped(const char* driver) {
     for (const char* headless : {"offscreen", "dummy", "evdev"}) {
         if (std::strcmp(driver, headless) == 0) {
             return true;
         }
     }
-    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr;
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    const bool wholePath = socket != nullptr && socket[0] == '/';
+    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr &&
+           !wholePath;
 }
 
 }  // namespace

@@ -422,8 +422,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where only Wayland is there: weston, drawing on a virtual X screen (its
 // X11 back end gives it a seat with the X server's keyboard and pointer), a
-// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X.
-class OnWayland : public testing::TestWithParam<const char*> {
+// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X: with the
+// socket named in XDG_RUNTIME_DIR, or by its whole path and no
+// XDG_RUNTIME_DIR at all (as a session started by hand may have it).
+struct WaylandCase {
+    const char* name;
+    bool wholeSocketPath;
+};
+
+void PrintTo(const WaylandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnWayland : public testing::TestWithParam<WaylandCase> {
 protected:
     static constexpr const char* kSocket = "quorandel-e2e";
 
@@ -441,11 +452,14 @@ protected:
                                 runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
                                 logPrefix_ + "-weston"));
 
-        ASSERT_TRUE(program_.Start({QUORANDEL_NATIVE_PROGRAM},
-                                   EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") +
-                                                                  kSocket,
-                                                              "XDG_RUNTIME_DIR=" + runtimeDir_}),
-                                   logPrefix_ + "-program"));
+        const std::vector<std::string> environment =
+            GetParam().wholeSocketPath
+                ? EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=" + runtimeDir_ + "/" + kSocket},
+                                            {"XDG_RUNTIME_DIR"})
+                : EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") + kSocket,
+                                             "XDG_RUNTIME_DIR=" + runtimeDir_});
+        ASSERT_TRUE(
+            program_.Start({QUORANDEL_NATIVE_PROGRAM}, environment, logPrefix_ + "-program"));
         const bool drawn = PollUntil(60s, [this] {
             return ShowsAnyDisc(TakeScreenshot(X())) || program_.WaitForEnd(0ms).has_value();
         });
@@ -501,8 +515,10 @@ TEST_P(OnWayland, SigtermEndsItWithExitCodeZero) {
     ExpectEnd(program_, 0, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Native, OnWayland,
+                         testing::Values(WaylandCase{"weston", false},
+                                         WaylandCase{"weston_socket_path", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A compositor without a seat (weston's headless back end has none): no key
 // could reach the program, and SDL's Wayland driver would crash in its
