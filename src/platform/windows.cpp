@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/layer.h"
+#include "platform/x11/black_background.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     if (!child) {
         SetX11Class(sdl, Utf8FromWide(className));
+        GiveBlackBackground(sdl);
     }
 
     window->alive = true;

@@ -137,4 +137,72 @@ INSTANTIATE_TEST_SUITE_P(Native, OnTwoMonitors,
                                          TwoMonitorsCase{"no_primary", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The screen made larger while the program runs (as a VNC viewer's window
+// is, or RandR to a new mode), and its window stretched over the new screen
+// as a window manager does: the program keeps the size it read at its start,
+// its picture the old top-left area, and all beyond it is black, never the
+// white of an X window's background or whatever memory held. The parameter:
+// the server's pixel format.
+class OnAScreenMadeLarger : public testing::TestWithParam<const char*> {};
+
+TEST_P(OnAScreenMadeLarger, ShowsBlackBeyondItsPicture) {
+    const std::string prefix = LogPrefix();
+    constexpr WindowBox kBefore = {0, 0, 800, 600};
+    constexpr WindowBox kAfter = {0, 0, 1024, 768};
+    VirtualScreen screen;
+    ScreenOptions options;
+    options.vncPixelFormat = GetParam();
+    options.depth = options.vncPixelFormat == "bgr565" ? 16 : 24;
+    ASSERT_TRUE(screen.Start(kBefore.width, kBefore.height, prefix + "-xvnc", options))
+        << screen.Error();
+    RfbClient viewer;
+    ASSERT_TRUE(viewer.Connect(screen.RfbSocket())) << viewer.Error();
+    // A white desktop, which a window showing its background or nothing
+    // at all lets through.
+    Display* x = screen.Connection();
+    XSetWindowBackground(x, screen.Root(), WhitePixel(x, DefaultScreen(x)));
+    XClearWindow(x, screen.Root());
+    ChildProcess program;
+    Window window = 0;
+    ASSERT_TRUE(StartProgram(program, screen, window, prefix));
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        const std::optional<Screenshot> shot = viewer.Capture();
+        return shot && FindDisc(*shot, kBodyColours[0]).count > 0;
+    })) << "no disc was drawn\n" << program.Errors();
+
+    ASSERT_TRUE(viewer.SetDesktopLayout(kAfter.width, kAfter.height, {kAfter})) << viewer.Error();
+    XMoveResizeWindow(x, window, 0, 0, kAfter.width, kAfter.height);
+    XSync(x, False);
+
+    // Frames go on in the old area; what lies beyond it stays black.
+    int framesLookedAt = 0;
+    int strayPixels = 0;
+    Screenshot last;
+    PollUntil(3s, [&] {
+        const std::optional<Screenshot> shot = viewer.Capture();
+        if (!shot || shot->width != kAfter.width || shot->height != kAfter.height) {
+            return false;
+        }
+        last = *shot;
+        ++framesLookedAt;
+        for (int row = 0; row < shot->height; ++row) {
+            for (int column = 0; column < shot->width; ++column) {
+                const bool beyond = column >= kBefore.width || row >= kBefore.height;
+                strayPixels += beyond && shot->pixels[row * shot->width + column] != 0 ? 1 : 0;
+            }
+        }
+        return false;
+    });
+    ASSERT_GT(framesLookedAt, 0) << "the viewer saw no screen of the new size: " << viewer.Error();
+    if (strayPixels > 0) {
+        WritePpm(last, prefix + "-last.ppm");
+    }
+    EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in "
+                              << framesLookedAt << " looks; last: " << prefix << "-last.ppm";
+    EXPECT_TRUE(program.Running()) << program.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnAScreenMadeLarger, testing::Values("rgb888"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
