@@ -10,6 +10,7 @@
 #include "platform/layer.h"
 #include "platform/wayland_seat.h"
 #include "platform/window/display_lost.h"
+#include "platform/x11/default_visual.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool OpenDisplay(const char* onlyDriver) {
     }
     SetPresentationHints();
     EndWhenXDisplayIsLost();
+    AskForTheDefaultVisual();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

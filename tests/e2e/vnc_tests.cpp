@@ -137,6 +137,52 @@ INSTANTIATE_TEST_SUITE_P(Native, OnTwoMonitors,
                                          TwoMonitorsCase{"no_primary", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A VNC desktop in each pixel format a viewer may meet, blue in the low
+// bits or the high ones: the discs in their own colours, with their trails,
+// framed on the middle, as the viewer sees them (what the server sends, not
+// what reads back through the window's own visual, which would hide a swap).
+struct PixelFormatCase {
+    const char* format;
+    int depth;
+};
+
+void PrintTo(const PixelFormatCase& c, std::ostream* out) {
+    *out << c.format;
+}
+
+class OnAVncDesktop : public testing::TestWithParam<PixelFormatCase> {};
+
+TEST_P(OnAVncDesktop, ShowsTheDiscsInTheirColoursWithFadingTrails) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ScreenOptions options;
+    options.vncPixelFormat = GetParam().format;
+    options.depth = GetParam().depth;
+    ASSERT_TRUE(screen.Start(1024, 768, prefix + "-xvnc", options)) << screen.Error();
+    RfbClient viewer;
+    ASSERT_TRUE(viewer.Connect(screen.RfbSocket())) << viewer.Error();
+    ChildProcess program;
+    Window window = 0;
+    ASSERT_TRUE(StartProgram(program, screen, window, prefix));
+
+    ExpectDiscsWithTrailsFramedOnTheMiddle(
+        [&] {
+            std::optional<Screenshot> shot = viewer.Capture();
+            if (!shot) {
+                ADD_FAILURE() << "the VNC viewer saw nothing: " << viewer.Error();
+            }
+            return shot.value_or(Screenshot{});
+        },
+        prefix + "-last.ppm");
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnAVncDesktop,
+                         testing::Values(PixelFormatCase{"rgb888", 24},
+                                         PixelFormatCase{"bgr888", 24},
+                                         PixelFormatCase{"rgb565", 16},
+                                         PixelFormatCase{"bgr565", 16}),
+                         [](const auto& info) { return std::string(info.param.format); });
+
 // The screen made larger while the program runs (as a VNC viewer's window
 // is, or RandR to a new mode), and its window stretched over the new screen
 // as a window manager does: the program keeps the size it read at its start,
@@ -202,7 +248,7 @@ TEST_P(OnAScreenMadeLarger, ShowsBlackBeyondItsPicture) {
     EXPECT_TRUE(program.Running()) << program.Errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, OnAScreenMadeLarger, testing::Values("rgb888"),
+INSTANTIATE_TEST_SUITE_P(Native, OnAScreenMadeLarger, testing::Values("rgb888", "bgr565"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
