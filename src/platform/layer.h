@@ -46,6 +46,7 @@ struct HWND__ {
     Surface surface;               // the pixels the window shows
     WindowPixels output;           // how they reach the screen
     unsigned long focusBefore = 0; // on X: where the keyboard was before
+    bool fullScreenOnShow = false;  // on Wayland: on the output the compositor picks
     // The surface this window shows as it was at the last copy from it; none
     // when the next copy must be a whole one (change_tracking.h).
     const Surface* mirrors = nullptr;

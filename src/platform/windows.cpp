@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/layer.h"
+#include "platform/wayland/full_screen.h"
 #include "platform/x11/black_background.h"
 
 namespace {
@@ -79,9 +80,10 @@ bool EnsureVideo() {
 }
 
 // A window of its own on the screen: borderless for a pop-up, over the
-// others for a top-most one.
+// others for a top-most one. `fullScreenOnShow` says whether it goes full
+// screen only as it is shown (on Wayland).
 SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x, int y,
-                           int width, int height) {
+                           int width, int height, bool& fullScreenOnShow) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -98,7 +100,11 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
     SDL_GetDisplayBounds(0, &primary);
     if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w &&
         height == primary.h) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (OnWayland()) {
+            fullScreenOnShow = true;
+        } else {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
     }
     return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x, primary.y + y,
                             width, height, flags);
@@ -209,13 +215,15 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         return nullptr;
     }
 
+    window->fullScreenOnShow = false;
     SDL_Window* sdl = nullptr;
     unsigned long xid = 0;
     bool ownsX = false;
     if (child) {
         sdl = CreateForeignChild(foreignParent, x, y, width, height, xid, ownsX);
     } else {
-        sdl = CreateTopLevel(exStyle, windowName, style, x, y, width, height);
+        sdl = CreateTopLevel(exStyle, windowName, style, x, y, width, height,
+                             window->fullScreenOnShow);
     }
     if (sdl == nullptr) {
         return nullptr;
@@ -272,6 +280,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
         SDL_HideWindow(window->sdl);
     } else {
         SDL_ShowWindow(window->sdl);
+        if (window->fullScreenOnShow) {
+            GoFullScreenWhereTheUserIs(window->sdl);
+        }
         // A window shown by the program the user just started takes the
         // keyboard, so that Escape reaches it.
         SDL_RaiseWindow(window->sdl);
