@@ -336,6 +336,24 @@ TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
     EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
 }
 
+// The user put the keyboard on another window while the copy ran: the copy
+// leaves it there as it ends, and hands nothing back.
+TEST_P(WithoutAWindowManager, ACopyLeavesTheFocusWhereTheUserPutIt) {
+    const Window elsewhere = XCreateSimpleWindow(X(), screen_.Root(), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(X(), elsewhere);
+    XSync(X(), False);
+    GiveFocus(X(), elsewhere);
+    ASSERT_EQ(FocusOf(X()), elsewhere);
+
+    // Closed as a user's tool would, the keys being elsewhere.
+    RequestClose(X(), secondWindow_);
+    const std::optional<ProcessEnd> end = second_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "the close request did not end the second copy";
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
+    EXPECT_EQ(FocusOf(X()), elsewhere) << "the copy took the focus from where the user put it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
 

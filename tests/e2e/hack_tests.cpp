@@ -110,9 +110,27 @@ protected:
 };
 
 // The settings' preview: a small window of another client, which the hack
-// fills, refills at its new size when resized, and leaves on SIGTERM.
-TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
-    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+// fills, refills at its new size when resized, and leaves on SIGTERM. On the
+// screens of every way our pixels reach one, each of which must follow the
+// window to its new size: 24 bits (straight), 16 (converted on the way) and
+// 30 (our own X image, shared or sent with the requests).
+struct PreviewCase {
+    const char* name;
+    int depth;
+    bool sharedMemory;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackPreview : public HackTest, public testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(HackPreview, FillsAnotherClientsWindowAndFollowsItsSize) {
+    ScreenOptions options;
+    options.depth = GetParam().depth;
+    options.sharedMemory = GetParam().sharedMemory;
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", options)) << screen_.Error();
     Display* x = screen_.Connection();
     WindowBox box = {100, 80, 400, 300};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
@@ -144,6 +162,13 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
 
     ExpectSigtermEndsItCleanly();
 }
+
+INSTANTIATE_TEST_SUITE_P(Native, HackPreview,
+                         testing::Values(PreviewCase{"depth_24", 24, true},
+                                         PreviewCase{"depth_16", 16, true},
+                                         PreviewCase{"depth_30", 30, true},
+                                         PreviewCase{"depth_30_unshared", 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Screen 1 of a display with two, DISPLAY=:N.1: on XScreenSaver's window
 // there (even where the window says it is full screen), and on screen 1's
