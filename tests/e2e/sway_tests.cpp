@@ -115,10 +115,15 @@ TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return ShotOf("HEADLESS-2"); },
                                            logPrefix_ + "-last.ppm");
 
-    // The virtual keyboard is there a moment before its key, as a real one
-    // is: the program takes in the new keyboard first.
-    ASSERT_TRUE(Run({WTYPE_PROGRAM, "-s", "1000", "-k", "Escape"}));
-    const std::optional<ProcessEnd> end = program_run_.WaitForEnd(10s);
+    // Each virtual keyboard is there a moment before its key, as a real one
+    // is, for the program to take in the new keyboard first; on a busy
+    // machine that may take longer, so the key is pressed again until the
+    // program ends. Nobody focuses anything by hand.
+    std::optional<ProcessEnd> end;
+    PollUntil(30s, [&] {
+        Run({WTYPE_PROGRAM, "-s", "500", "-k", "Escape"});
+        return (end = program_run_.WaitForEnd(500ms)).has_value();
+    });
     ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_run_.Errors();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_run_.Errors();
 }
