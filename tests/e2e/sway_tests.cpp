@@ -128,4 +128,45 @@ TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_run_.Errors();
 }
 
+// The output given a larger mode while the program runs: the program keeps
+// the size it read at its start, and nothing beyond its picture shows but
+// black.
+TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
+    constexpr int kStartWidth = 1280;  // the headless outputs' size
+    constexpr int kStartHeight = 720;
+    ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
+    ASSERT_TRUE(PollUntil(30s, [this] {
+        return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
+               !program_run_.Running();
+    }) && program_run_.Running())
+        << "the program's window did not get the focus\n" << program_run_.Errors();
+
+    ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
+
+    int looks = 0;
+    int strayPixels = 0;
+    Screenshot shot;
+    PollUntil(3s, [&] {
+        shot = ShotOf("HEADLESS-1");
+        if (shot.width != 1600 || shot.height != 900) {
+            return false;
+        }
+        ++looks;
+        for (int row = 0; row < shot.height; ++row) {
+            for (int column = 0; column < shot.width; ++column) {
+                const bool beyond = column >= kStartWidth || row >= kStartHeight;
+                strayPixels += beyond && shot.pixels[row * shot.width + column] != 0 ? 1 : 0;
+            }
+        }
+        return false;
+    });
+    ASSERT_GT(looks, 0) << "the output did not take the new mode";
+    if (strayPixels > 0) {
+        WritePpm(shot, logPrefix_ + "-last.ppm");
+    }
+    EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in " << looks
+                              << " looks; last: " << logPrefix_ << "-last.ppm";
+    EXPECT_TRUE(program_run_.Running()) << program_run_.Errors();
+}
+
 }  // namespace
