@@ -52,6 +52,15 @@ bool Skipped(const char* driver) {
            !wholePath;
 }
 
+// Starts SDL's video on `driver` (SDL_VIDEODRIVER's or the hint's), with
+// our X windows' visual chosen first where that is X11.
+bool StartVideo(const char* driver) {
+    if (SDL_strcasecmp(driver, "x11") == 0) {
+        AskForTheDefaultVisual();
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 bool OpenDisplay(const char* onlyDriver) {
@@ -60,10 +69,9 @@ bool OpenDisplay(const char* onlyDriver) {
     }
     SetPresentationHints();
     EndWhenXDisplayIsLost();
-    AskForTheDefaultVisual();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(asked)) {
             return false;
         }
         SetFramebufferHint();
@@ -71,7 +79,7 @@ bool OpenDisplay(const char* onlyDriver) {
     }
     if (onlyDriver != nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, onlyDriver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(onlyDriver)) {
             return false;
         }
         SetFramebufferHint();
@@ -88,7 +96,7 @@ bool OpenDisplay(const char* onlyDriver) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (StartVideo(driver)) {
             SetFramebufferHint();
             return true;
         }
