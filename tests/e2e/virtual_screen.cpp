@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -55,8 +56,9 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
                                      size + depth, "-nolisten", "tcp"};
     if (!options.vncPixelFormat.empty()) {
-        char directory[] = "/tmp/quorandel-e2e-vnc-XXXXXX";
-        if (mkdtemp(directory) == nullptr) {
+        std::string directory =
+            (std::filesystem::temp_directory_path() / "quorandel-e2e-vnc-XXXXXX").string();
+        if (mkdtemp(directory.data()) == nullptr) {
             error_ = "no directory for Xvnc's socket";
             return false;
         }
