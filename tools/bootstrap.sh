@@ -22,7 +22,7 @@ test_packages=(
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
   xscreensaver libxss-dev
-  weston
+  weston sway wtype grim tigervnc-standalone-server libxrandr-dev
 )
 
 # The packages and their checks: the Windows build, the dependencies computed

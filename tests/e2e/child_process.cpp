@@ -137,6 +137,12 @@ void ChildProcess::Terminate() {
     }
 }
 
+void ChildProcess::Interrupt() {
+    if (Running()) {
+        kill(pid_, SIGINT);
+    }
+}
+
 void ChildProcess::Kill() {
     if (Running()) {
         kill(pid_, SIGKILL);

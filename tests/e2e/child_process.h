@@ -51,6 +51,8 @@ public:
     void Kill();
     // Sends SIGTERM, as a screen saver daemon ends its hack, and does not wait.
     void Terminate();
+    // Sends SIGINT, as Ctrl+C in the terminal that started it does.
+    void Interrupt();
 
     std::string Output() const;  // what it wrote on stdout
     std::string Errors() const;  // what it wrote on stderr

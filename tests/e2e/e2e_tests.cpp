@@ -338,8 +338,83 @@ TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
     EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
 }
 
+// The user put the keyboard on another window while the copy ran: the copy
+// leaves it there as it ends, and hands nothing back.
+TEST_P(WithoutAWindowManager, ACopyLeavesTheFocusWhereTheUserPutIt) {
+    const Window elsewhere = XCreateSimpleWindow(X(), screen_.Root(), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(X(), elsewhere);
+    XSync(X(), False);
+    GiveFocus(X(), elsewhere);
+    ASSERT_EQ(FocusOf(X()), elsewhere);
+
+    // Closed as a user's tool would, the keys being elsewhere.
+    RequestClose(X(), secondWindow_);
+    const std::optional<ProcessEnd> end = second_.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "the close request did not end the second copy";
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
+    EXPECT_EQ(FocusOf(X()), elsewhere) << "the copy took the focus from where the user put it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
+
+// How the program's run ends from outside: a signal is a request to end (0,
+// nothing said), an X server that goes is a lost display (one line, 1).
+struct OutsideEndCase {
+    const char* name;
+    void (*end)(VirtualScreen& screen, ChildProcess& program);
+    int status;
+    bool saysLost;  // one line saying the display was lost; otherwise nothing
+};
+
+void PrintTo(const OutsideEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The program's end as the case wants it: its status and what it said.
+void ExpectEnd(ChildProcess& program, int status, bool saysLost) {
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s later\n" << program.Errors();
+    EXPECT_TRUE(end->exited && end->code == status) << Describe(*end) << "\n" << program.Errors();
+    const std::string errors = program.Errors();
+    if (saysLost) {
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+        EXPECT_NE(errors.find("lost its display"), std::string::npos) << errors;
+    } else {
+        EXPECT_EQ(errors, "");
+    }
+}
+
+class EndedFromOutside : public testing::TestWithParam<OutsideEndCase> {};
+
+TEST_P(EndedFromOutside, EndsAsTheCaseWants) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(640, 480, prefix + "-xvfb")) << screen.Error();
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
+                              prefix + "-program"));
+    // In its frame loop: a disc was drawn.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshot(screen.Connection())); }))
+        << "no disc was drawn\n" << program.Errors();
+
+    GetParam().end(screen, program);
+
+    ExpectEnd(program, GetParam().status, GetParam().saysLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Native, EndedFromOutside,
+    testing::Values(
+        OutsideEndCase{"x_server_killed",
+                       [](VirtualScreen& screen, ChildProcess&) { screen.KillServer(); }, 1, true},
+        OutsideEndCase{"sigterm", [](VirtualScreen&, ChildProcess& p) { p.Terminate(); }, 0,
+                       false},
+        OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Starts weston with `backend` (its options), listening on `socket` in
 // `runtimeDir`, and waits until it does.
@@ -367,8 +442,19 @@ INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_cop
 
 // Where only Wayland is there: weston, drawing on a virtual X screen (its
 // X11 back end gives it a seat with the X server's keyboard and pointer), a
-// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X.
-class OnWayland : public testing::TestWithParam<const char*> {
+// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X: with the
+// socket named in XDG_RUNTIME_DIR, or by its whole path and no
+// XDG_RUNTIME_DIR at all (as a session started by hand may have it).
+struct WaylandCase {
+    const char* name;
+    bool wholeSocketPath;
+};
+
+void PrintTo(const WaylandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnWayland : public testing::TestWithParam<WaylandCase> {
 protected:
     static constexpr const char* kSocket = "quorandel-e2e";
 
@@ -386,11 +472,19 @@ protected:
                                 runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
                                 logPrefix_ + "-weston"));
 
-        ASSERT_TRUE(program_.Start({QUORANDEL_NATIVE_PROGRAM},
-                                   EnvironmentWithoutDisplay({std::string("WAYLAND_DISPLAY=") +
-                                                                  kSocket,
-                                                              "XDG_RUNTIME_DIR=" + runtimeDir_}),
-                                   logPrefix_ + "-program"));
+        std::vector<std::string> variables = ProgramVariables();
+        if (GetParam().wholeSocketPath) {
+            variables.push_back("WAYLAND_DISPLAY=" + runtimeDir_ + "/" + kSocket);
+        } else {
+            variables.insert(variables.end(), {std::string("WAYLAND_DISPLAY=") + kSocket,
+                                               "XDG_RUNTIME_DIR=" + runtimeDir_});
+        }
+        const std::vector<std::string> environment = EnvironmentWithoutDisplay(
+            variables,
+            GetParam().wholeSocketPath ? std::vector<std::string>{"XDG_RUNTIME_DIR"}
+                                       : std::vector<std::string>{});
+        ASSERT_TRUE(
+            program_.Start({QUORANDEL_NATIVE_PROGRAM}, environment, logPrefix_ + "-program"));
         const bool drawn = PollUntil(60s, [this] {
             return ShowsAnyDisc(TakeScreenshot(X())) || program_.WaitForEnd(0ms).has_value();
         });
@@ -405,6 +499,9 @@ protected:
         compositor_.Kill();
         std::filesystem::remove_all(runtimeDir_);
     }
+
+    // What the program's environment has besides the display's.
+    virtual std::vector<std::string> ProgramVariables() const { return {}; }
 
     Display* X() const { return screen_.Connection(); }
 
@@ -434,8 +531,36 @@ TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
     EXPECT_EQ(program_.Errors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, OnWayland, testing::Values("weston"),
-                         [](const auto& info) { return std::string(info.param); });
+// The compositor that goes is a lost display: one line and status 1; a
+// signal, which SDL turns into the same quit, is a request to end: 0.
+TEST_P(OnWayland, LosingTheCompositorSaysSoAndFails) {
+    compositor_.Kill();
+    ExpectEnd(program_, 1, true);
+}
+
+// Ended by a signal, the program closes its window, and SDL's closing of a
+// Wayland window unloads the GL driver behind its renderer: what that
+// driver held then reads as leaks in the sanitizers' build, in a library no
+// suppression can name any more. Not ours, and not looked for here.
+class OnWaylandEndedBySignal : public OnWayland {
+protected:
+    std::vector<std::string> ProgramVariables() const override {
+        return {"ASAN_OPTIONS=detect_leaks=0"};
+    }
+};
+
+TEST_P(OnWaylandEndedBySignal, SigtermEndsItWithExitCodeZero) {
+    program_.Terminate();
+    ExpectEnd(program_, 0, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, OnWayland,
+                         testing::Values(WaylandCase{"weston", false},
+                                         WaylandCase{"weston_socket_path", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Native, OnWaylandEndedBySignal,
+                         testing::Values(WaylandCase{"weston", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A compositor without a seat (weston's headless back end has none): no key
 // could reach the program, and SDL's Wayland driver would crash in its

@@ -128,3 +128,30 @@ bool WritePpm(const Screenshot& shot, const std::string& path) {
     }
     return std::fclose(file) == 0;
 }
+
+Screenshot ReadPpm(const std::string& path) {
+    Screenshot shot;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return shot;
+    }
+    int width = 0;
+    int height = 0;
+    int max = 0;
+    // The header's last number ends with one whitespace byte, then the pixels.
+    if (std::fscanf(file, "P6 %d %d %d", &width, &height, &max) == 3 && max == 255 &&
+        std::fgetc(file) != EOF && width > 0 && height > 0) {
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+        if (std::fread(rgb.data(), 1, rgb.size(), file) == rgb.size()) {
+            shot.width = width;
+            shot.height = height;
+            shot.pixels.resize(static_cast<std::size_t>(width) * height);
+            for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
+                shot.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) |
+                                 (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+            }
+        }
+    }
+    std::fclose(file);
+    return shot;
+}

@@ -64,3 +64,7 @@ Screenshot CropOf(const Screenshot& shot, int left, int top, int width, int heig
 
 // Writes the screenshot as a binary PPM, for looking at a failure.
 bool WritePpm(const Screenshot& shot, const std::string& path);
+
+// Reads a binary PPM of 8 bits a channel (as a compositor's screenshot tool
+// writes it); an empty screenshot where it cannot.
+Screenshot ReadPpm(const std::string& path);

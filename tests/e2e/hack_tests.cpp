@@ -114,9 +114,27 @@ protected:
 };
 
 // The settings' preview: a small window of another client, which the hack
-// fills, refills at its new size when resized, and leaves on SIGTERM.
-TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
-    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+// fills, refills at its new size when resized, and leaves on SIGTERM. On the
+// screens of every way our pixels reach one, each of which must follow the
+// window to its new size: 24 bits (straight), 16 (converted on the way) and
+// 30 (our own X image, shared or sent with the requests).
+struct PreviewCase {
+    const char* name;
+    int depth;
+    bool sharedMemory;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackPreview : public HackTest, public testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(HackPreview, FillsAnotherClientsWindowAndFollowsItsSize) {
+    ScreenOptions options;
+    options.depth = GetParam().depth;
+    options.sharedMemory = GetParam().sharedMemory;
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb", options)) << screen_.Error();
     Display* x = screen_.Connection();
     WindowBox box = {100, 80, 400, 300};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
@@ -149,6 +167,13 @@ TEST_F(HackTest, PreviewFillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
+INSTANTIATE_TEST_SUITE_P(Native, HackPreview,
+                         testing::Values(PreviewCase{"depth_24", 24, true},
+                                         PreviewCase{"depth_16", 16, true},
+                                         PreviewCase{"depth_30", 30, true},
+                                         PreviewCase{"depth_30_unshared", 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // In a settings dialog's preview the hack shows its full-screen frame in
 // miniature, so that the bodies are there to see: on a 1920 x 1080 screen,
 // sampled once a second for 30 s, all three in at least 80% of the samples
@@ -164,9 +189,9 @@ void PrintTo(const PreviewPane& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HackPreview : public HackTest, public testing::WithParamInterface<PreviewPane> {};
+class HackInAPreviewPane : public HackTest, public testing::WithParamInterface<PreviewPane> {};
 
-TEST_P(HackPreview, ShowsTheBodiesMostOfTheTime) {
+TEST_P(HackInAPreviewPane, ShowsTheBodiesMostOfTheTime) {
     const PreviewPane& pane = GetParam();
     ASSERT_TRUE(screen_.Start(1920, 1080, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
@@ -198,7 +223,7 @@ TEST_P(HackPreview, ShowsTheBodiesMostOfTheTime) {
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Panes, HackPreview,
+INSTANTIATE_TEST_SUITE_P(Panes, HackInAPreviewPane,
                          testing::Values(PreviewPane{"windows_preview_size", 152, 112},
                                          PreviewPane{"settings_pane", 400, 300}),
                          [](const auto& info) { return std::string(info.param.name); });

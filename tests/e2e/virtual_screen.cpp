@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -36,6 +38,9 @@ VirtualScreen::~VirtualScreen() {
         XCloseDisplay(display_);
     }
     server_.Kill();
+    if (!socketDirectory_.empty()) {
+        std::filesystem::remove_all(socketDirectory_);
+    }
 }
 
 bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
@@ -47,9 +52,24 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     }
     const std::string screen = "0";
     const std::string depth = "x" + std::to_string(options.depth);
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + depth;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
-                                     geometry, "-nolisten", "tcp"};
+                                     size + depth, "-nolisten", "tcp"};
+    if (!options.vncPixelFormat.empty()) {
+        std::string directory =
+            (std::filesystem::temp_directory_path() / "quorandel-e2e-vnc-XXXXXX").string();
+        if (mkdtemp(directory.data()) == nullptr) {
+            error_ = "no directory for Xvnc's socket";
+            return false;
+        }
+        socketDirectory_ = directory;
+        rfbSocket_ = socketDirectory_ + "/rfb";
+        // No TCP port at all: viewers come through the socket only.
+        argv = {XVNC_PROGRAM, "-displayfd", "3", "-geometry", size,
+                "-depth", std::to_string(options.depth), "-pixelformat", options.vncPixelFormat,
+                "-rfbport", "-1", "-rfbunixpath", rfbSocket_, "-SecurityTypes", "None",
+                "-nolisten", "tcp"};
+    }
     if (!options.sharedMemory) {
         argv.insert(argv.end(), {"-extension", "MIT-SHM"});
     }
@@ -63,13 +83,13 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     close(fds[1]);
     if (!started) {
         close(fds[0]);
-        error_ = "could not start " XVFB_PROGRAM;
+        error_ = "could not start " + argv[0];
         return false;
     }
     const std::string number = ReadDisplayNumber(fds[0], std::chrono::seconds(30));
     close(fds[0]);
     if (number.empty()) {
-        error_ = "Xvfb gave no display number within 30 s: " + server_.Errors();
+        error_ = argv[0] + " gave no display number within 30 s: " + server_.Errors();
         return false;
     }
     name_ = ":" + number;
@@ -79,10 +99,19 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(name_.c_str());
     if (display_ == nullptr) {
-        error_ = "cannot connect to Xvfb at " + name_;
+        error_ = "cannot connect to " + argv[0] + " at " + name_;
         return false;
     }
     return true;
+}
+
+void VirtualScreen::KillServer() {
+    // The test's own connection first: Xlib would end the test with it.
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    server_.Kill();
 }
 
 Window VirtualScreen::Root() const {

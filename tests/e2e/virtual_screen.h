@@ -1,5 +1,6 @@
-// A virtual X screen for one test: an Xvfb server of its own, which picks a
-// free display number itself (-displayfd), and a connection to it.
+// A virtual X screen for one test: an Xvfb server of its own (or TigerVNC's
+// Xvnc), which picks a free display number itself (-displayfd), and a
+// connection to it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,7 +20,12 @@ struct ScreenOptions {
     // Without shared memory the server offers no MIT-SHM, as a display
     // reached over the network does not.
     bool sharedMemory = true;
-    ScreenSize secondScreen;  // :N.1, when its size is given
+    // Served by Xvnc instead, as a VNC desktop is, in this pixel format
+    // ("rgb888", "bgr888", "bgr565"; for `depth`): its viewers are reached on
+    // a Unix socket of the screen's own, and it makes real RandR outputs
+    // when a viewer asks for a layout of monitors.
+    std::string vncPixelFormat = {};
+    ScreenSize secondScreen;  // :N.1, when its size is given (Xvfb only)
 };
 
 class VirtualScreen {
@@ -34,16 +40,23 @@ public:
     bool Start(int width, int height, const std::string& logPrefix,
                const ScreenOptions& options = {});
     const std::string& Error() const { return error_; }
+    // Kills the server under its clients, as a crash or a session's end does;
+    // Connection() is then gone.
+    void KillServer();
 
     const std::string& Name() const { return name_; }  // ":N", for DISPLAY
     Display* Connection() const { return display_; }
     Window Root() const;
     int Width() const;
     int Height() const;
+    // Xvnc's socket for VNC viewers.
+    const std::string& RfbSocket() const { return rfbSocket_; }
 
 private:
     ChildProcess server_;
     Display* display_ = nullptr;
     std::string name_;
     std::string error_;
+    std::string socketDirectory_;  // Xvnc's, removed with the screen
+    std::string rfbSocket_;
 };

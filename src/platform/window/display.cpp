@@ -10,6 +10,8 @@
 
 #include "platform/wayland/seat.h"
 #include "platform/window/display.h"
+#include "platform/window/display_lost.h"
+#include "platform/x11/default_visual.h"
 
 namespace {
 
@@ -35,15 +37,29 @@ void SetFramebufferHint() {
     }
 }
 
-// Drivers that show nothing, and one that cannot work here: Wayland finds its
-// display only through XDG_RUNTIME_DIR, and complains on stderr without it.
+// Drivers that show nothing, and one that cannot work here: Wayland finds a
+// display named by its socket's name only in XDG_RUNTIME_DIR, and complains
+// on stderr without it; a WAYLAND_DISPLAY of a whole path needs no such
+// directory.
 bool Skipped(const char* driver) {
     for (const char* headless : {"offscreen", "dummy", "evdev"}) {
         if (std::strcmp(driver, headless) == 0) {
             return true;
         }
     }
-    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr;
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    const bool wholePath = socket != nullptr && socket[0] == '/';
+    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr &&
+           !wholePath;
+}
+
+// Starts SDL's video on `driver` (SDL_VIDEODRIVER's or the hint's), with
+// our X windows' visual chosen first where that is X11.
+bool StartVideo(const char* driver) {
+    if (SDL_strcasecmp(driver, "x11") == 0) {
+        AskForTheDefaultVisual();
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 }  // namespace
@@ -53,9 +69,10 @@ bool OpenDisplay(const char* onlyDriver) {
         return true;
     }
     SetPresentationHints();
+    EndWhenXDisplayIsLost();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(asked)) {
             return false;
         }
         SetFramebufferHint();
@@ -63,7 +80,7 @@ bool OpenDisplay(const char* onlyDriver) {
     }
     if (onlyDriver != nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, onlyDriver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(onlyDriver)) {
             return false;
         }
         SetFramebufferHint();
@@ -80,7 +97,7 @@ bool OpenDisplay(const char* onlyDriver) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (StartVideo(driver)) {
             SetFramebufferHint();
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/window/display_lost.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 #include "platform/x11/foreign_children.h"
@@ -130,6 +131,7 @@ void PumpInput() {
                     break;
             }
         } else if (event.type == SDL_QUIT) {
+            EndIfWaylandDisplayIsLost();
             // The session asks the program to end (or the last window was
             // closed): every window still open gets a close request.
             for (HWND window = FirstWindow(); window != nullptr; window = FirstWindow()) {

@@ -56,6 +56,10 @@ bool Attach(HWND window) {
     WindowPixels& output = window->output;
     SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
     if (shown != nullptr && !SDL_ISPIXELFORMAT_INDEXED(shown->format->format)) {
+        // A new window surface holds whatever its memory held: black, as
+        // everything of the window outside the program's picture must be
+        // (a window grown past the size the program drew at).
+        SDL_FillRect(shown, nullptr, 0);
         output.sdlSurface = shown;
         output.shownPixels = shown->pixels;
         output.width = shown->w;

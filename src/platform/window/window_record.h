@@ -31,6 +31,7 @@ struct HWND__ {
     std::vector<PixelRect> copiedRects;
     std::vector<SDL_Rect> presentRects;
     HWND parent = nullptr;  // a child's foreign parent
+    bool fullScreenOnShow = false;  // on Wayland: on the output the compositor picks
     X11WindowState x11;
 };
 

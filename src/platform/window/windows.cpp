@@ -15,6 +15,8 @@
 #include "platform/x11/focus.h"
 #include "platform/x11/foreign_children.h"
 #include "platform/x11/sdl_x_window.h"
+#include "platform/wayland/full_screen.h"
+#include "platform/x11/black_background.h"
 
 namespace {
 
@@ -91,9 +93,10 @@ void FreeSlot(HWND window) {
 }
 
 // A window of its own on the screen: borderless for a pop-up, over the
-// others for a top-most one.
+// others for a top-most one. `fullScreenOnShow` says whether it goes full
+// screen only as it is shown (on Wayland).
 SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x, int y,
-                           int width, int height) {
+                           int width, int height, bool& fullScreenOnShow) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -101,14 +104,23 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
     if ((exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    // A borderless window over the whole primary screen is a full-screen one:
-    // it covers the desktop's panels and docks, as on Windows.
-    SDL_Rect screen;
-    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
-        y == screen.y && width == screen.w && height == screen.h) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // As on Windows, the primary monitor's top-left is (0, 0) of the
+    // coordinates the program speaks in, wherever that monitor sits in the
+    // display's own (SDL's display 0 is the primary one). A borderless window
+    // over the whole primary monitor is a full-screen one there: it covers
+    // the desktop's panels and docks, as on Windows.
+    SDL_Rect primary{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &primary);
+    if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w &&
+        height == primary.h) {
+        if (OnWayland()) {
+            fullScreenOnShow = true;
+        } else {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
     }
-    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
+    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x, primary.y + y,
+                            width, height, flags);
 }
 
 // The program never destroys its window: the focus is handed back as the
@@ -209,8 +221,10 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 
     ConnectToGdi();
     window->parent = foreignParent;
+    window->fullScreenOnShow = false;
     window->sdl = child ? CreateForeignChild(window, foreignParent, x, y, width, height)
-                        : CreateTopLevel(exStyle, windowName, style, x, y, width, height);
+                        : CreateTopLevel(exStyle, windowName, style, x, y, width, height,
+                                         window->fullScreenOnShow);
     if (window->sdl == nullptr) {
         *window = HWND__{};
         return nullptr;
@@ -224,6 +238,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     if (!child) {
         SetX11Class(window->sdl, Utf8FromWide(className));
+        GiveBlackBackground(window->sdl);
     }
 
     window->alive = true;
@@ -256,6 +271,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
         SDL_HideWindow(window->sdl);
     } else {
         SDL_ShowWindow(window->sdl);
+        if (window->fullScreenOnShow) {
+            GoFullScreenWhereTheUserIs(window->sdl);
+        }
         // A window shown by the program the user just started takes the
         // keyboard, so that Escape reaches it.
         SDL_RaiseWindow(window->sdl);

@@ -11,6 +11,7 @@
 #include "platform/x11/errors.h"
 #include "platform/x11/sdl_x_window.h"
 #include "platform/x11/window_image.h"
+#include "platform/x11/visual_format.h"
 
 struct X11WindowImage {
     Display* display = nullptr;
@@ -25,19 +26,14 @@ struct X11WindowImage {
 namespace {
 
 // The SDL format of a visual that SDL's X11 window surface refuses: the one
-// taken here is 2-10-10-10 in 32-bit pixels, which SDL converts to as
-// ARGB2101010 (the top two bits are not shown at depth 30). SDL makes its
-// windows DirectColor where the screen has such a visual, with a colormap
-// of even steps, which shows pixels as TrueColor would.
+// taken here is 2-10-10-10 in 32-bit pixels (the top two bits are not shown
+// at depth 30). SDL makes its windows DirectColor where the screen has such
+// a visual, with a colormap of even steps, which shows pixels as TrueColor
+// would.
 std::uint32_t FormatOf(const XWindowAttributes& attributes) {
-    const Visual* visual = attributes.visual;
-    const bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
-    if (direct && attributes.depth == 30 &&
-        visual->red_mask == 0x3FF00000 && visual->green_mask == 0x000FFC00 &&
-        visual->blue_mask == 0x000003FF) {
-        return SDL_PIXELFORMAT_ARGB2101010;
-    }
-    return SDL_PIXELFORMAT_UNKNOWN;
+    const std::uint32_t format = PixelFormatOfVisual(*attributes.visual, attributes.depth);
+    return format == SDL_PIXELFORMAT_ARGB2101010 ? format
+                                                 : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
 }
 
 constexpr int kHostByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;

@@ -1,0 +1,16 @@
+// A full-screen window on Wayland, on the output the compositor chooses. A
+// Wayland client cannot take the keyboard, and SDL's full screen names an
+// output (its first): with two outputs and the user at the other, the window
+// came up where nobody was and without the keys. Asked for full screen with
+// no output named, the compositor puts it where the user is and gives it the
+// keyboard, so Escape works at once.
+#pragma once
+
+struct SDL_Window;
+
+// Whether windows are on Wayland, where full screen is asked for this way.
+bool OnWayland();
+
+// Asks the compositor to show the (shown) window full screen on the output
+// of its choice.
+void GoFullScreenWhereTheUserIs(SDL_Window* window);

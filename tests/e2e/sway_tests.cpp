@@ -1,0 +1,172 @@
+// The native program on sway, a Wayland compositor as users run it: its
+// headless back end with two outputs, started as an unprivileged user (sway
+// refuses root), with a runtime directory of the test's own. Screenshots are
+// the compositor's own (grim), keys come from a virtual keyboard (wtype), as
+// no test can reach into a compositor's seat otherwise.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "other_user.h"
+#include "scene_checks.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class OnSwayWithTwoOutputs : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(user_.Prepare()) << user_.Error();
+        program_ = user_.Copy(QUORANDEL_NATIVE_PROGRAM);
+        ASSERT_NE(program_, "") << user_.Error();
+        // Nothing but a black desktop, and no X server for X clients.
+        const std::string config =
+            user_.Write("sway.config", "xwayland disable\noutput * bg #000000 solid_color\n");
+        ASSERT_NE(config, "") << user_.Error();
+        ASSERT_TRUE(user_.Start(sway_, {SWAY_PROGRAM, "-c", config},
+                                Environment({"WLR_BACKENDS=headless", "WLR_HEADLESS_OUTPUTS=2",
+                                             "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"}),
+                                logPrefix_ + "-sway"))
+            << user_.Error();
+        // Up once it listens for clients and for its commands.
+        ASSERT_TRUE(PollUntil(30s, [this] {
+            FindSockets();
+            return (!waylandDisplay_.empty() && !swaySocket_.empty()) ||
+                   sway_.WaitForEnd(0ms).has_value();
+        }) && sway_.Running())
+            << "sway did not start:\n" << sway_.Errors();
+        ASSERT_TRUE(PollUntil(30s, [this] { return Run({SWAYMSG_PROGRAM, "-t", "get_version"}); }))
+            << "sway does not answer its commands:\n" << sway_.Errors();
+    }
+
+    void TearDown() override {
+        program_run_.Kill();
+        sway_.Kill();
+    }
+
+    // The session's environment for a client: the runtime directory is the
+    // user's directory of the test's own (mode 0700, the user's).
+    std::vector<std::string> Environment(std::vector<std::string> set = {}) const {
+        set.insert(set.end(), {"XDG_RUNTIME_DIR=" + user_.Directory(), "HOME=" + user_.Directory(),
+                               "PATH=/usr/bin:/bin"});
+        if (!waylandDisplay_.empty()) {
+            set.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
+            set.push_back("SWAYSOCK=" + swaySocket_);
+        }
+        return EnvironmentWithoutDisplay(set, {"DBUS_SESSION_BUS_ADDRESS"});
+    }
+
+    void FindSockets() {
+        for (const auto& entry : std::filesystem::directory_iterator(user_.Directory())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("wayland-") && !name.ends_with(".lock")) {
+                waylandDisplay_ = name;
+            } else if (name.starts_with("sway-ipc.") && entry.is_socket()) {
+                swaySocket_ = entry.path().string();
+            }
+        }
+    }
+
+    // Runs a client of the session to its end: whether it succeeded.
+    bool Run(const std::vector<std::string>& argv) {
+        ChildProcess client;
+        if (!user_.Start(client, argv, Environment(), logPrefix_ + "-client")) {
+            return false;
+        }
+        const std::optional<ProcessEnd> end = client.WaitForEnd(10s);
+        return end && end->exited && end->code == 0;
+    }
+
+    // What the output shows, as the compositor draws it.
+    Screenshot ShotOf(const std::string& output) {
+        const std::string path = user_.Directory() + "/shot.ppm";
+        if (!Run({GRIM_PROGRAM, "-t", "ppm", "-o", output, path})) {
+            return Screenshot{};
+        }
+        return ReadPpm(path);
+    }
+
+    std::string logPrefix_ = LogPrefix();
+    OtherUser user_;
+    ChildProcess sway_;
+    ChildProcess program_run_;
+    std::string program_;
+    std::string waylandDisplay_;
+    std::string swaySocket_;
+};
+
+// The user is at the second output: the program comes up there, full
+// screen, with the keyboard, and Escape ends it without a click first.
+TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
+    ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "focus", "output", "HEADLESS-2"}));
+    ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
+
+    ASSERT_TRUE(PollUntil(30s, [this] {
+        return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
+               !program_run_.Running();
+    }) && program_run_.Running())
+        << "the program's window did not get the focus\n" << program_run_.Errors();
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return ShotOf("HEADLESS-2"); },
+                                           logPrefix_ + "-last.ppm");
+
+    // Each virtual keyboard is there a moment before its key, as a real one
+    // is, for the program to take in the new keyboard first; on a busy
+    // machine that may take longer, so the key is pressed again until the
+    // program ends. Nobody focuses anything by hand.
+    std::optional<ProcessEnd> end;
+    PollUntil(30s, [&] {
+        Run({WTYPE_PROGRAM, "-s", "500", "-k", "Escape"});
+        return (end = program_run_.WaitForEnd(500ms)).has_value();
+    });
+    ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_run_.Errors();
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_run_.Errors();
+}
+
+// The output given a larger mode while the program runs: the program keeps
+// the size it read at its start, and nothing beyond its picture shows but
+// black.
+TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
+    constexpr int kStartWidth = 1280;  // the headless outputs' size
+    constexpr int kStartHeight = 720;
+    ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
+    ASSERT_TRUE(PollUntil(30s, [this] {
+        return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
+               !program_run_.Running();
+    }) && program_run_.Running())
+        << "the program's window did not get the focus\n" << program_run_.Errors();
+
+    ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
+
+    int looks = 0;
+    int strayPixels = 0;
+    Screenshot shot;
+    PollUntil(3s, [&] {
+        shot = ShotOf("HEADLESS-1");
+        if (shot.width != 1600 || shot.height != 900) {
+            return false;
+        }
+        ++looks;
+        for (int row = 0; row < shot.height; ++row) {
+            for (int column = 0; column < shot.width; ++column) {
+                const bool beyond = column >= kStartWidth || row >= kStartHeight;
+                strayPixels += beyond && shot.pixels[row * shot.width + column] != 0 ? 1 : 0;
+            }
+        }
+        return false;
+    });
+    ASSERT_GT(looks, 0) << "the output did not take the new mode";
+    if (strayPixels > 0) {
+        WritePpm(shot, logPrefix_ + "-last.ppm");
+    }
+    EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in " << looks
+                              << " looks; last: " << logPrefix_ << "-last.ppm";
+    EXPECT_TRUE(program_run_.Running()) << program_run_.Errors();
+}
+
+}  // namespace
