@@ -4,10 +4,12 @@
 // Done pixel by pixel, that is the whole screen three times over (fade, copy,
 // the display server's copy), a hundred times a second, though most of the
 // screen is black and stays black. So every surface keeps a coarse map of what
-// its pixels hold, and the three things that touch many pixels go through here:
+// its pixels hold, and the things that touch many pixels go through here:
 //  - what was written (MarkWritten): FillRect, Ellipse and copies between
 //    memory surfaces say which pixels they wrote, and whether those may now
 //    hold colour;
+//  - filling a rectangle (FillTracked): black over rows already black writes
+//    nothing, so a layer that is only ever black keeps no pixels;
 //  - fading a rectangle (BlendTracked): AlphaBlend leaves alone the rows that
 //    are black on both sides, since black over black stays black;
 //  - copying to a window (CopyToWindow): a window that already shows a
@@ -53,6 +55,10 @@ void StartChangeMap(Surface& surface, bool knownBlack);
 // says whether they may now hold colour; if not, rows of tiles that the
 // rectangle crosses from side to side are known black.
 void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk);
+
+// Fills `rect` (already clipped) with `pixel` and records it, leaving alone
+// the rows of tiles that are black already when `pixel` is black.
+void FillTracked(Surface& surface, const PixelRect& rect, std::uint32_t pixel);
 
 // Blends `src` over `dest` with a constant `alpha` within `rect` (clipped to
 // both; the source pixel of (x, y) is (x + offsetX, y + offsetY) and lies on

@@ -148,7 +148,11 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
     if (bitmap == nullptr) {
         return nullptr;
     }
-    bitmap->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    bitmap->bits = BitmapPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (bitmap->bits.data() == nullptr) {
+        Release(bitmap);
+        return nullptr;
+    }
     AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
     return reinterpret_cast<HBITMAP>(bitmap);
 }

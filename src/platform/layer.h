@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gdi/bitmap_pixels.h"
 #include "platform/surface.h"
 #include "platform/win32.h"
 #include "platform/window_pixels.h"
@@ -23,7 +24,7 @@ struct GdiObject {
     bool stock = false;  // never released
     int selections = 0;  // how many contexts have it selected
     std::uint32_t brushPixel = 0;
-    std::vector<std::uint32_t> bits;
+    BitmapPixels bits;  // a bitmap's own pixels
     Surface surface;
 };
 
