@@ -228,6 +228,11 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
 }
 
 void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+    if (!WindowPixelsWritable(window)) {
+        // The server still reads the last frame: this one is not shown, and
+        // what it changed stays fresh for the next copy.
+        return;
+    }
     Surface& dest = window->surface;
     if (window->mirrors == &src && src.changes.freshFor == window && offsetX == 0 &&
         offsetY == 0) {

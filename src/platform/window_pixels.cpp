@@ -1,13 +1,17 @@
 // A window's surface and its presentation: which route each screen takes.
-//  - XRGB window surface (24-bit X screens, 32-bit ones, offscreen, Wayland's
-//    texture): we draw straight into SDL's surface.
-//  - Another format SDL's window surface has (16- and 15-bit X screens):
-//    our pixels in a shadow, converted by SDL_ConvertPixels at present.
-//  - A 30-bit X screen, for which SDL has no window surface: our pixels in a
-//    shadow, converted by SDL_ConvertPixels into an X image of the window.
+//  - On X, every TrueColor or DirectColor visual: an X image of ours
+//    (x11_window_image.h). Where its layout is our XRGB (24- and 32-bit
+//    screens in RGB order) we draw straight into it; otherwise (BGR, 16, 15
+//    and 30 bits) our pixels are kept in a shadow and the rows a present
+//    shows are converted into the image. SDL's window surface is never made
+//    on X: it would cost a round trip to the server every frame.
+//  - Elsewhere (offscreen, Wayland's texture), SDL's window surface: XRGB,
+//    drawn into straight; another format, a shadow converted by
+//    SDL_ConvertPixels at present.
 //  - Anything else (an 8-bit palette screen): no route, and the window cannot
 //    be made rather than stay black.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/layer.h"
 #include "platform/x11_window_image.h"
@@ -34,7 +38,8 @@ bool StillAttached(HWND window) {
                    shown->pixels == output.shownPixels && shown->w == output.width &&
                    shown->h == output.height;
         }
-        case PixelRoute::XImage: {
+        case PixelRoute::XImage:
+        case PixelRoute::XImageConverted: {
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(window->sdl, &width, &height);
@@ -49,36 +54,63 @@ void AttachShadow(HWND window, int width, int height) {
     AttachPixels(window->surface, window->output.converted.data(), width, height, width, false);
 }
 
+// The X image route, where the window is on X and its visual one we can fill.
+bool AttachXImage(HWND window) {
+    WindowPixels& output = window->output;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    output.image = CreateX11WindowImage(window->sdl, width, height);
+    if (output.image == nullptr) {
+        return false;
+    }
+    output.width = width;
+    output.height = height;
+    const ImagePixels image = PixelsOf(*output.image);
+    if (IsOurLayout(image.layout)) {
+        output.route = PixelRoute::XImage;
+        AttachPixels(window->surface, reinterpret_cast<std::uint32_t*>(image.pixels), width,
+                     height, image.pitch / 4, false);
+    } else {
+        output.route = PixelRoute::XImageConverted;
+        AttachShadow(window, width, height);
+    }
+    return true;
+}
+
+// SDL's window surface, where the window is not on X.
+bool AttachSdlSurface(HWND window) {
+    WindowPixels& output = window->output;
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
+    if (shown == nullptr || SDL_ISPIXELFORMAT_INDEXED(shown->format->format)) {
+        return false;
+    }
+    output.sdlSurface = shown;
+    output.shownPixels = shown->pixels;
+    output.width = shown->w;
+    output.height = shown->h;
+    if (IsXrgb(shown->format->format)) {
+        output.route = PixelRoute::Direct;
+        AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
+                     shown->h, shown->pitch / 4, false);
+    } else {
+        output.route = PixelRoute::Converted;
+        AttachShadow(window, shown->w, shown->h);
+    }
+    return true;
+}
+
+bool OnX(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // Takes the route the screen allows now; false when there is none.
 bool Attach(HWND window) {
     DetachWindowPixels(window);
-    WindowPixels& output = window->output;
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown != nullptr && !SDL_ISPIXELFORMAT_INDEXED(shown->format->format)) {
-        output.sdlSurface = shown;
-        output.shownPixels = shown->pixels;
-        output.width = shown->w;
-        output.height = shown->h;
-        if (IsXrgb(shown->format->format)) {
-            output.route = PixelRoute::Direct;
-            AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
-                         shown->h, shown->pitch / 4, false);
-        } else {
-            output.route = PixelRoute::Converted;
-            AttachShadow(window, shown->w, shown->h);
-        }
-    } else {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window->sdl, &width, &height);
-        output.image = CreateX11WindowImage(window->sdl, width, height);
-        if (output.image == nullptr) {
-            return false;
-        }
-        output.route = PixelRoute::XImage;
-        output.width = width;
-        output.height = height;
-        AttachShadow(window, width, height);
+    if (!(OnX(window->sdl) ? AttachXImage(window) : AttachSdlSurface(window))) {
+        return false;
     }
     // One rectangle per run of tiles at the most: no present ever allocates.
     window->presentRects.resize(static_cast<std::size_t>(window->surface.changes.tilesAcross) *
@@ -100,6 +132,32 @@ void ConvertRects(const Surface& from, std::uint8_t* to, int toPitch, std::uint3
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, source, from.pitch * 4, toFormat,
                           target, toPitch);
     }
+}
+
+// Puts the rectangles of the window's X image, converted first where the
+// image's layout is not ours. Where the server still reads the last present,
+// nothing is written now, and the next present makes up for it whole.
+void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
+    WindowPixels& output = window->output;
+    if (!X11WindowImageWritable(*output.image)) {
+        output.owesWholePut = true;
+        return;
+    }
+    const SDL_Rect whole = {0, 0, output.width, output.height};
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+    if (output.route == PixelRoute::XImageConverted) {
+        const ImagePixels image = PixelsOf(*output.image);
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            ConvertRect(window->surface, {r.x, r.y, r.x + r.w, r.y + r.h}, image.layout,
+                        image.pixels, image.pitch);
+        }
+    }
+    PutX11WindowImage(*output.image, rects, count);
 }
 
 }  // namespace
@@ -135,13 +193,16 @@ void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
             SDL_UpdateWindowSurfaceRects(window->sdl, rects, count);
             return;
         }
-        case PixelRoute::XImage: {
-            const ImagePixels image = PixelsOf(*output.image);
-            ConvertRects(window->surface, image.pixels, image.pitch, image.format, rects, count);
-            PutX11WindowImage(*output.image, rects, count);
+        case PixelRoute::XImage:
+        case PixelRoute::XImageConverted:
+            PresentXImage(window, rects, count);
             return;
-        }
     }
+}
+
+bool WindowPixelsWritable(HWND window) {
+    WindowPixels& output = window->output;
+    return output.image == nullptr || X11WindowImageWritable(*output.image);
 }
 
 void DetachWindowPixels(HWND window) {

@@ -13,7 +13,8 @@ enum class PixelRoute : std::uint8_t {
     Unattached,  // nothing puts pixels on the window
     Direct,     // SDL's window surface is XRGB: we draw straight into it
     Converted,  // SDL's window surface has another format: converted by SDL
-    XImage,     // SDL has no surface for the X visual: converted by SDL into an X image
+    XImage,           // on X, our image of the window in XRGB: we draw straight into it
+    XImageConverted,  // on X, our image in another layout: converted into it
 };
 
 struct WindowPixels {
@@ -25,5 +26,8 @@ struct WindowPixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> converted;  // our pixels, where the screen's differ
-    X11WindowImage* image = nullptr;       // owned; the XImage route only
+    X11WindowImage* image = nullptr;       // owned; the X image routes only
+    // A present that found the image still being read by the server: the
+    // next one shows the whole window.
+    bool owesWholePut = false;
 };

@@ -13,40 +13,46 @@
 #include "platform/x11_window_image.h"
 
 struct X11WindowImage {
-    Display* display = nullptr;
+    Display* display = nullptr;  // the image's own connection
     Window window = 0;
     GC gc = nullptr;
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shared = false;
-    std::uint32_t format = 0;
+    int completionType = 0;  // the event type of a put's completion
+    bool reading = false;    // the server may still be reading the last present
+    PixelLayout layout;
 };
 
 namespace {
 
-// The SDL format of a visual that SDL's X11 window surface refuses: the one
-// taken here is 2-10-10-10 in 32-bit pixels, which SDL converts to as
-// ARGB2101010 (the top two bits are not shown at depth 30). SDL makes its
-// windows DirectColor where the screen has such a visual, with a colormap
-// of even steps, which shows pixels as TrueColor would.
-std::uint32_t FormatOf(const XWindowAttributes& attributes) {
-    const Visual* visual = attributes.visual;
-    const bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
-    if (direct && attributes.depth == 30 &&
-        visual->red_mask == 0x3FF00000 && visual->green_mask == 0x000FFC00 &&
-        visual->blue_mask == 0x000003FF) {
-        return SDL_PIXELFORMAT_ARGB2101010;
-    }
-    return SDL_PIXELFORMAT_UNKNOWN;
-}
-
 constexpr int kHostByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
-// An image in the X server's shared memory, or nullptr where the server
-// cannot share it (not on this machine, no MIT-SHM, another byte order).
+// The layout of the window's pixels in an image of `bitsPerPixel`; none for a
+// visual that maps pixels through a palette.
+PixelLayout LayoutOf(const XWindowAttributes& attributes, int bitsPerPixel) {
+    const Visual* visual = attributes.visual;
+    if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+        return {};
+    }
+    // SDL makes its windows DirectColor where the screen has such a visual,
+    // with a colormap of even steps, which shows pixels as TrueColor would.
+    return LayoutFromMasks(bitsPerPixel, static_cast<std::uint32_t>(visual->red_mask),
+                           static_cast<std::uint32_t>(visual->green_mask),
+                           static_cast<std::uint32_t>(visual->blue_mask));
+}
+
+// An image in shared memory, or nullptr where the server cannot share it
+// (not on this machine, no MIT-SHM, another byte order). The segment is this
+// user's alone: another local user could otherwise read the screen or write
+// into the frame.
 XImage* CreateSharedImage(X11WindowImage& x, const XWindowAttributes& attributes, int width,
                           int height) {
-    if (!XShmQueryExtension(x.display) || ImageByteOrder(x.display) != kHostByteOrder) {
+    int major = 0;
+    int minor = 0;
+    Bool pixmaps = False;
+    if (!XShmQueryVersion(x.display, &major, &minor, &pixmaps) ||
+        ImageByteOrder(x.display) != kHostByteOrder) {
         return nullptr;
     }
     XImage* image = XShmCreateImage(x.display, attributes.visual, attributes.depth, ZPixmap,
@@ -69,7 +75,7 @@ XImage* CreateSharedImage(X11WindowImage& x, const XWindowAttributes& attributes
         return nullptr;
     }
     image->data = x.shm.shmaddr;
-    x.shm.readOnly = False;
+    x.shm.readOnly = True;  // the server only reads the frames
     if (!SucceedsOnServer(x.display, [&] { XShmAttach(x.display, &x.shm); })) {
         shmdt(x.shm.shmaddr);
         image->data = nullptr;
@@ -77,6 +83,7 @@ XImage* CreateSharedImage(X11WindowImage& x, const XWindowAttributes& attributes
         return nullptr;
     }
     x.shared = true;
+    x.completionType = XShmGetEventBase(x.display) + ShmCompletion;
     return image;
 }
 
@@ -104,24 +111,34 @@ X11WindowImage* CreateX11WindowImage(SDL_Window* window, int width, int height) 
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return nullptr;
     }
+    // The window must exist on the server before another connection names it.
+    XSync(info.info.x11.display, False);
+    Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+    if (display == nullptr) {
+        return nullptr;
+    }
     auto* x = new X11WindowImage;
-    x->display = info.info.x11.display;
+    x->display = display;
     x->window = info.info.x11.window;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(x->display, x->window, &attributes) == 0 ||
-        (x->format = FormatOf(attributes)) == SDL_PIXELFORMAT_UNKNOWN) {
-        delete x;
+    if (!SucceedsOnServer(display, [&] { XGetWindowAttributes(display, x->window, &attributes); })) {
+        DestroyX11WindowImage(x);
         return nullptr;
     }
     x->image = CreateSharedImage(*x, attributes, width, height);
     if (x->image == nullptr) {
         x->image = CreatePlainImage(*x, attributes, width, height);
     }
-    if (x->image == nullptr || x->image->data == nullptr || x->image->bits_per_pixel != 32) {
+    if (x->image == nullptr || x->image->data == nullptr) {
         DestroyX11WindowImage(x);
         return nullptr;
     }
-    x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+    x->layout = LayoutOf(attributes, x->image->bits_per_pixel);
+    if (x->layout.bytesPerPixel == 0) {
+        DestroyX11WindowImage(x);
+        return nullptr;
+    }
+    x->gc = XCreateGC(display, x->window, 0, nullptr);
     return x;
 }
 
@@ -141,27 +158,41 @@ void DestroyX11WindowImage(X11WindowImage* x) {
         }
         XDestroyImage(x->image);  // frees a plain image's pixels too
     }
+    XCloseDisplay(x->display);
     delete x;
 }
 
 ImagePixels PixelsOf(const X11WindowImage& x) {
-    return {reinterpret_cast<std::uint8_t*>(x.image->data), x.image->bytes_per_line, x.format};
+    return {reinterpret_cast<std::uint8_t*>(x.image->data), x.image->bytes_per_line, x.layout};
+}
+
+bool X11WindowImageWritable(X11WindowImage& x) {
+    if (!x.reading) {
+        return true;
+    }
+    // Reads what has arrived, without blocking; the connection carries no
+    // events but completions.
+    XEvent event;
+    while (XCheckTypedEvent(x.display, x.completionType, &event)) {
+        x.reading = false;
+    }
+    return !x.reading;
 }
 
 void PutX11WindowImage(X11WindowImage& x, const SDL_Rect* rects, int count) {
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
+        const auto width = static_cast<unsigned>(r.w);
+        const auto height = static_cast<unsigned>(r.h);
         if (x.shared) {
-            XShmPutImage(x.display, x.window, x.gc, x.image, r.x, r.y, r.x, r.y, r.w, r.h, False);
+            // The last put of the present says when the server is done with the image.
+            XShmPutImage(x.display, x.window, x.gc, x.image, r.x, r.y, r.x, r.y, width, height,
+                         i + 1 == count ? True : False);
         } else {
-            XPutImage(x.display, x.window, x.gc, x.image, r.x, r.y, r.x, r.y, r.w, r.h);
+            // The pixels travel in the request: the image is free again at once.
+            XPutImage(x.display, x.window, x.gc, x.image, r.x, r.y, r.x, r.y, width, height);
         }
     }
-    // A shared image is read by the server after the request: the next
-    // present must not write into it before the server is done.
-    if (x.shared) {
-        XSync(x.display, False);
-    } else {
-        XFlush(x.display);
-    }
+    x.reading = x.shared && count > 0;
+    XFlush(x.display);
 }
