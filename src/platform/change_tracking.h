@@ -15,9 +15,11 @@
 //  - copying to a window (CopyToWindow): a window that already shows a
 //    surface as it was at the last copy gets only the rows changed since.
 //
-// The surface is cut into tiles of 64 x 16 pixels. For each row of a tile two
-// facts are kept, as one bit each in a mask per tile, both conservative (a set
-// bit may be stale, a clear bit never is):
+// The surface is cut into tiles of 16 x 16 pixels, narrow enough that what a
+// present sends follows a trail (tiles 64 wide sent nearly three times the
+// pixels a trail covered). For each row of a tile two facts are kept, as one
+// bit each in a mask per tile, both conservative (a set bit may be stale, a
+// clear bit never is):
 //  - inked: the row may hold a pixel that is not black;
 //  - fresh: the row may have changed since it was last copied to the window
 //    that the map counts from.
@@ -34,7 +36,7 @@ struct HWND__;
 
 // One bit per row of a tile, bit 0 the top row.
 using RowMask = std::uint16_t;
-inline constexpr int kTileWidth = 64;
+inline constexpr int kTileWidth = 16;
 inline constexpr int kTileHeight = 16;
 
 struct ChangeMap {
