@@ -5,15 +5,20 @@
 //    and 30 bits) our pixels are kept in a shadow and the rows a present
 //    shows are converted into the image. SDL's window surface is never made
 //    on X: it would cost a round trip to the server every frame.
-//  - Elsewhere (offscreen, Wayland's texture), SDL's window surface: XRGB,
-//    drawn into straight; another format, a shadow converted by
-//    SDL_ConvertPixels at present.
+//  - On Wayland, wl_shm buffers of ours (wayland/window_buffers.h), which
+//    take turns; our pixels are kept in a shadow and each present copies
+//    what changed into a free buffer. SDL makes no surface or renderer for
+//    the window: its streaming texture would upload the whole screen every
+//    frame.
+//  - Elsewhere (offscreen), SDL's window surface: XRGB, drawn into straight;
+//    another format, a shadow converted by SDL_ConvertPixels at present.
 //  - Anything else (an 8-bit palette screen): no route, and the window cannot
 //    be made rather than stay black.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include "platform/layer.h"
+#include "platform/wayland/window_buffers.h"
 #include "platform/x11_window_image.h"
 
 namespace {
@@ -39,7 +44,8 @@ bool StillAttached(HWND window) {
                    shown->h == output.height;
         }
         case PixelRoute::XImage:
-        case PixelRoute::XImageConverted: {
+        case PixelRoute::XImageConverted:
+        case PixelRoute::WaylandBuffers: {
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(window->sdl, &width, &height);
@@ -78,7 +84,25 @@ bool AttachXImage(HWND window) {
     return true;
 }
 
-// SDL's window surface, where the window is not on X.
+// The Wayland route, where the window is on Wayland and the compositor shares memory.
+bool AttachWaylandBuffers(HWND window) {
+    WindowPixels& output = window->output;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    output.buffers = CreateWaylandWindowBuffers(window->sdl, width, height, 1);
+    if (output.buffers == nullptr) {
+        return false;
+    }
+    output.route = PixelRoute::WaylandBuffers;
+    output.width = width;
+    output.height = height;
+    AttachShadow(window, width, height);
+    return true;
+}
+
+// SDL's window surface, where the window is neither on X nor on Wayland, or
+// where our own presentation could not be had.
 bool AttachSdlSurface(HWND window) {
     WindowPixels& output = window->output;
     SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
@@ -100,16 +124,30 @@ bool AttachSdlSurface(HWND window) {
     return true;
 }
 
-bool OnX(SDL_Window* window) {
+SDL_SYSWM_TYPE WindowSystemOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+    return SDL_GetWindowWMInfo(window, &info) ? info.subsystem : SDL_SYSWM_UNKNOWN;
 }
 
 // Takes the route the screen allows now; false when there is none.
 bool Attach(HWND window) {
     DetachWindowPixels(window);
-    if (!(OnX(window->sdl) ? AttachXImage(window) : AttachSdlSurface(window))) {
+    bool attached = false;
+    // Where our own presentation cannot be had (another connection to the
+    // X server refused, say), SDL's window surface still shows the pixels.
+    switch (WindowSystemOf(window->sdl)) {
+        case SDL_SYSWM_X11:
+            attached = AttachXImage(window) || AttachSdlSurface(window);
+            break;
+        case SDL_SYSWM_WAYLAND:
+            attached = AttachWaylandBuffers(window) || AttachSdlSurface(window);
+            break;
+        default:
+            attached = AttachSdlSurface(window);
+            break;
+    }
+    if (!attached) {
         return false;
     }
     // One rectangle per run of tiles at the most: no present ever allocates.
@@ -160,6 +198,24 @@ void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
     PutX11WindowImage(*output.image, rects, count);
 }
 
+// Shows the rectangles on the Wayland window. Where the compositor has not
+// taken the last frame yet, nothing goes now, and the next present makes up
+// for it whole.
+void PresentWayland(HWND window, const SDL_Rect* rects, int count) {
+    WindowPixels& output = window->output;
+    if (!WaylandWindowBuffersReady(*output.buffers)) {
+        output.owesWholePut = true;
+        return;
+    }
+    const SDL_Rect whole = {0, 0, output.width, output.height};
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+    PresentWaylandWindowBuffers(*output.buffers, window->surface, rects, count);
+}
+
 }  // namespace
 
 Surface* WindowSurface(HWND window) {
@@ -197,16 +253,23 @@ void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
         case PixelRoute::XImageConverted:
             PresentXImage(window, rects, count);
             return;
+        case PixelRoute::WaylandBuffers:
+            PresentWayland(window, rects, count);
+            return;
     }
 }
 
 bool WindowPixelsWritable(HWND window) {
     WindowPixels& output = window->output;
-    return output.image == nullptr || X11WindowImageWritable(*output.image);
+    if (output.image != nullptr) {
+        return X11WindowImageWritable(*output.image);
+    }
+    return output.buffers == nullptr || WaylandWindowBuffersReady(*output.buffers);
 }
 
 void DetachWindowPixels(HWND window) {
     DestroyX11WindowImage(window->output.image);
+    DestroyWaylandWindowBuffers(window->output.buffers);
     window->output = WindowPixels{};
     window->surface = Surface{};
 }

@@ -8,6 +8,7 @@
 
 struct SDL_Surface;
 struct X11WindowImage;
+struct WaylandWindowBuffers;
 
 enum class PixelRoute : std::uint8_t {
     Unattached,  // nothing puts pixels on the window
@@ -15,6 +16,7 @@ enum class PixelRoute : std::uint8_t {
     Converted,  // SDL's window surface has another format: converted by SDL
     XImage,           // on X, our image of the window in XRGB: we draw straight into it
     XImageConverted,  // on X, our image in another layout: converted into it
+    WaylandBuffers,   // on Wayland, buffers of ours, copied into from a shadow
 };
 
 struct WindowPixels {
@@ -27,6 +29,7 @@ struct WindowPixels {
     int height = 0;
     std::vector<std::uint32_t> converted;  // our pixels, where the screen's differ
     X11WindowImage* image = nullptr;       // owned; the X image routes only
+    WaylandWindowBuffers* buffers = nullptr;  // owned; the Wayland route only
     // A present that found the image still being read by the server: the
     // next one shows the whole window.
     bool owesWholePut = false;
