@@ -18,6 +18,7 @@
 #include <SDL_syswm.h>
 
 #include "platform/layer.h"
+#include "platform/wayland/output_scale.h"
 #include "platform/wayland/window_buffers.h"
 #include "platform/x11_window_image.h"
 
@@ -49,6 +50,8 @@ bool StillAttached(HWND window) {
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(window->sdl, &width, &height);
+            width *= PixelsPerLogicalPixel();
+            height *= PixelsPerLogicalPixel();
             return width == output.width && height == output.height;
         }
     }
@@ -87,10 +90,15 @@ bool AttachXImage(HWND window) {
 // The Wayland route, where the window is on Wayland and the compositor shares memory.
 bool AttachWaylandBuffers(HWND window) {
     WindowPixels& output = window->output;
+    // The buffers have the window's real pixels, which the compositor shows
+    // at `scale` to a logical pixel.
+    const int scale = PixelsPerLogicalPixel();
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    output.buffers = CreateWaylandWindowBuffers(window->sdl, width, height, 1);
+    width *= scale;
+    height *= scale;
+    output.buffers = CreateWaylandWindowBuffers(window->sdl, width, height, scale);
     if (output.buffers == nullptr) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/layer.h"
+#include "platform/wayland/output_scale.h"
 
 namespace {
 
@@ -89,13 +90,17 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
     // A borderless window over the whole primary screen is a full-screen one:
-    // it covers the desktop's panels and docks, as on Windows.
+    // it covers the desktop's panels and docks, as on Windows. Our sizes are
+    // real pixels; SDL's may be logical ones (wayland/output_scale.h).
+    const int scale = PixelsPerLogicalPixel();
     SDL_Rect screen;
-    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 && x == screen.x &&
-        y == screen.y && width == screen.w && height == screen.h) {
+    if ((style & WS_POPUP) != 0 && SDL_GetDisplayBounds(0, &screen) == 0 &&
+        x == screen.x * scale && y == screen.y * scale && width == screen.w * scale &&
+        height == screen.h * scale) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x, y, width, height, flags);
+    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), x / scale, y / scale,
+                            width / scale, height / scale, flags);
 }
 
 // The program never destroys its window: the focus is handed back as the
@@ -304,6 +309,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
     int height = 0;
     if (HWND window = WindowFromHandle(hwnd)) {
         SDL_GetWindowSize(window->sdl, &width, &height);
+        width *= PixelsPerLogicalPixel();
+        height *= PixelsPerLogicalPixel();
     } else if (HWND foreign = ForeignFromHandle(hwnd);
                foreign == nullptr || !ForeignClientSize(foreign, width, height)) {
         return FALSE;
@@ -329,9 +336,9 @@ int WINAPI GetSystemMetrics(int index) {
     }
     switch (index) {
         case SM_CXSCREEN:
-            return screen.w;
+            return screen.w * PixelsPerLogicalPixel();
         case SM_CYSCREEN:
-            return screen.h;
+            return screen.h * PixelsPerLogicalPixel();
         default:
             return 0;
     }
