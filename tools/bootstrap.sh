@@ -23,7 +23,7 @@ test_packages=(
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
   xscreensaver libxss-dev
-  weston
+  weston sway grim
 )
 
 # The packages and their checks: the Windows build, the dependencies computed
