@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -170,11 +171,22 @@ bool X11WindowImageWritable(X11WindowImage& x) {
     if (!x.reading) {
         return true;
     }
-    // Reads what has arrived, without blocking; the connection carries no
-    // events but completions.
-    XEvent event;
-    while (XCheckTypedEvent(x.display, x.completionType, &event)) {
-        x.reading = false;
+    // Reads what has arrived, without blocking, and only when something has:
+    // each read Xlib tries on an idle connection is a system call or two.
+    if (XEventsQueued(x.display, QueuedAlready) == 0) {
+        pollfd ready = {ConnectionNumber(x.display), POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0) {
+            return false;
+        }
+        XEventsQueued(x.display, QueuedAfterReading);
+    }
+    // The connection carries no events but completions.
+    while (XEventsQueued(x.display, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(x.display, &event);
+        if (event.type == x.completionType) {
+            x.reading = false;
+        }
     }
     return !x.reading;
 }
