@@ -19,7 +19,11 @@
 # X server; grav as the hack plus the X server. Wine's other processes
 # (services, explorer, ...) are shown apart and not counted. The build `base`
 # is the Linux program of another build tree (--base-build), measured in the
-# same rounds as `native` to compare a change with what came before it.
+# same rounds as `native` to compare a change with what came before it. The
+# builds `wayland` and `base-wayland` are those programs on Wayland: weston,
+# drawing on the same Xvfb (its X11 back end), with the program as its
+# client, measured as the program plus weston plus the X server (weston in
+# the wsrv column); frames are not counted there.
 #
 # Every measurement is one row: besides the figures per frame, the CPU per
 # wall second (ms_per_s), its ratio to grav's in the same round (vs_grav,
@@ -81,7 +85,8 @@ for build in $builds; do
     case $build in
         native) program=$native_program; make_target=build-native ;;
         win32) program=$win32_program; make_target=build-win32 ;;
-        base) program=$base_program; make_target="build-native in the --base-build tree" ;;
+        base | base-wayland) program=$base_program; make_target="build-native in the --base-build tree" ;;
+        wayland) program=$native_program; make_target=build-native ;;
         grav) program=$grav_program; make_target="bench (it installs xscreensaver-data-extra)" ;;
         *) echo "frame_cost: no build called $build" >&2; exit 2 ;;
     esac
@@ -93,7 +98,7 @@ done
 
 work=$(mktemp -d)
 source "$root/tools/with_virtual_display.sh"
-trap 'stop_virtual_display; rm -rf "$work"' EXIT
+trap 'stop_weston; stop_virtual_display; rm -rf "$work"' EXIT
 
 # Microseconds of one plain copy of a frame of $1 (WxH), from the benchmark.
 copy_microseconds() {
@@ -107,16 +112,51 @@ copy_microseconds() {
             END { if (!found) exit 1 }'
 }
 
+# weston on the running virtual display, at its size, for the Wayland builds.
+weston_pid=
+start_weston() {
+    mkdir -p "$work/runtime"
+    chmod 700 "$work/runtime"
+    local width=${1%x*} height=${1#*x}
+    XDG_RUNTIME_DIR=$work/runtime weston --socket=frame-cost --idle-time=0 --no-config \
+        --backend=x11-backend.so --width="$width" --height="$height" \
+        >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    local tries
+    for tries in $(seq 100); do
+        [ -S "$work/runtime/frame-cost" ] && return 0
+        sleep 0.1
+    done
+    echo "frame_cost: weston did not start:" >&2
+    cat "$work/weston.log" >&2
+    exit 1
+}
+stop_weston() {
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+        weston_pid=
+    fi
+}
+
 # One measurement on the running virtual display: prints a row of the table
 # for build $1 at size $2; $3 is grav's CPU per wall second in this round, or
 # empty.
 measure() {
     local build=$1 size=$2 grav_per_second=$3
     local xvfb=$VIRTUAL_DISPLAY_PID
-    local command counter_options=()
+    local command counter_options=() watched=(--watch "$xvfb")
     case $build in
         native) command=("$native_program") ;;
         base) command=("$base_program") ;;
+        wayland | base-wayland)
+            start_weston "$size"
+            local program=$native_program
+            [ "$build" = base-wayland ] && program=$base_program
+            command=(env -u DISPLAY "XDG_RUNTIME_DIR=$work/runtime" WAYLAND_DISPLAY=frame-cost
+                     "$program")
+            counter_options=(--no-window)
+            watched+=(--watch "$weston_pid") ;;
         grav) command=("$grav_program" -root -trail); counter_options=(--no-window) ;;
         win32)
             if [ ! -d "$WINEPREFIX" ]; then
@@ -128,23 +168,26 @@ measure() {
             wineserver -w
             command=(wine "$win32_program") ;;
     esac
-    if ! "$counter" --watch "$xvfb" --warmup "$warmup" --seconds "$seconds" \
+    if ! "$counter" "${watched[@]}" --warmup "$warmup" --seconds "$seconds" \
         "${counter_options[@]}" -- "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
         echo "frame_cost: counting $build at $size failed:" >&2
         cat "$work/counter.log" >&2
         exit 1
     fi
+    stop_weston
+    # The plain copy is benchmarked at the usual screen sizes only; at others
+    # its columns stay empty.
     local copy=-
-    if [ "$build" != grav ] && ! copy=$(copy_microseconds "$size"); then
-        echo "frame_cost: no FrameCopy benchmark for $size" >&2
-        exit 1
+    if [ "$build" != grav ] && [ "${build%wayland}" = "$build" ] &&
+        ! copy=$(copy_microseconds "$size"); then
+        copy=-
     fi
     awk -v build="$build" -v size="$size" -v copy="$copy" -v xvfb="$xvfb" \
         -v grav="$grav_per_second" '
         function program_name(name) {
-            if (build == "native" || build == "base") return name == "quorandel"
             if (build == "win32") return name == "quorandel.exe"
-            return name == "grav"
+            if (build == "grav") return name == "grav"
+            return name == "quorandel"
         }
         $1 == "frames" { frames = $2 }
         $1 == "seconds" { seconds = $2 }
@@ -152,15 +195,16 @@ measure() {
             if ($2 == xvfb) x += $4
             else if (program_name($3)) program += $4
             else if (build == "win32" && $3 ~ /^wineserver/) { server += $4; servers++ }
+            else if (build ~ /wayland$/ && $3 == "weston") { server += $4; servers++ }
             else if ($4 > 0) { others += $4; names = names (names == "" ? "" : ",") $3 }
         }
         $1 == "rss" && program_name($3) { rss += $4 }
         END {
-            if (build != "grav" && frames == 0) {
+            if (build != "grav" && build !~ /wayland$/ && frames == 0) {
                 print "frame_cost: no frames counted" > "/dev/stderr"; exit 1
             }
-            if (build == "win32" && servers == 0) {
-                print "frame_cost: no wineserver among the program'"'"'s processes" > "/dev/stderr"
+            if ((build == "win32" || build ~ /wayland$/) && servers == 0) {
+                print "frame_cost: no wineserver or weston among the counted processes" > "/dev/stderr"
                 exit 1
             }
             per_second = 1000 * (program + server + x) / seconds
@@ -178,20 +222,20 @@ measure() {
                 vs_copy = sprintf("%8s %7s", "-", "-")
             }
             vs_grav = grav == "" ? sprintf("%7s", "-") : sprintf("%7.3f", per_second / grav)
-            printf "%-6s %-9s %6.1f %s %5.0f%% %s %8.1f %s %7.1f %8.3f %s\n",
+            printf "%-12s %-9s %6.1f %s %5.0f%% %s %8.1f %s %7.1f %8.3f %s\n",
                 build, size, frames / seconds, per_frame, 100 * (program + server + x) / seconds,
                 vs_copy, per_second, vs_grav, rss / 1024, others * 1000 / seconds, names
         }' "$work/counted"
 }
 
 header() {
-    printf "%-6s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %7s %7s %8s %s\n" \
+    printf "%-12s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %7s %7s %8s %s\n" \
         build size fps prog_ms wsrv_ms xsrv_ms total_ms core copy_ms vs_copy ms_per_s vs_grav \
         rss_mb other_ms "(other processes, ms/s)"
 }
 
 echo "frame_cost: CPU milliseconds per shown frame (prog: the program's process;"
-echo "  wsrv: wineserver; xsrv: Xvfb; total = prog + wsrv + xsrv; core: share of"
+echo "  wsrv: wineserver or weston; xsrv: Xvfb; total = prog + wsrv + xsrv; core: share of"
 echo "  one core), a plain frame copy measured right after, and total / copy;"
 echo "  CPU milliseconds per wall second (prog + wsrv + xsrv) and its ratio to"
 echo "  grav -root -trail's in the same round; the program's resident megabytes."
@@ -221,7 +265,7 @@ if [ "$runs" -gt 1 ]; then
     for size in $sizes; do
         for build in $ordered; do
             awk -v build="$build" -v size="$size" '$1 == build && $2 == size' "$work/rows" >"$work/group"
-            row="$(printf "%-6s %-9s" "$build" "$size")"
+            row="$(printf "%-12s %-9s" "$build" "$size")"
             for column in 3 4 5 6 7 8 9 10 11 12 13 14; do
                 # Columns without a figure for this build ("-") stay without one.
                 value=$(awk -v c="$column" '{ v = $c; sub("%", "", v); if (v != "-") print v }' "$work/group" |
