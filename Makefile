@@ -55,6 +55,7 @@ test-package: package
 # The benchmarks of the parts, then what a shown frame of the whole program
 # costs the machine, both builds under Xvfb (tools/frame_cost.sh).
 bench: build-native build-win32
+	@tools/bootstrap.sh bench
 	build/native/bench/quorandel_bench
 	tools/frame_cost.sh
 

@@ -6,6 +6,7 @@
 # run      build and start the Linux program
 # test     build both programs and run every test (Wine, Xvfb, GoogleTest, ...)
 # package  build the Debian package and the Windows zip, and check them
+# bench    what tools/frame_cost.sh measures the program against (make bench)
 set -euo pipefail
 
 # The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib
@@ -36,8 +37,12 @@ package_packages=(
   xvfb imagemagick
 )
 
+# The benchmarks' yardstick: XScreenSaver's grav, three bodies with trails,
+# whose CPU per second frame_cost.sh prints beside the program's.
+bench_packages=(xscreensaver-data-extra)
+
 if [ "$#" -eq 0 ]; then
-  echo "usage: tools/bootstrap.sh run|test|package..." >&2
+  echo "usage: tools/bootstrap.sh run|test|package|bench..." >&2
   exit 2
 fi
 
@@ -47,7 +52,8 @@ for purpose in "$@"; do
     run) wanted+=("${run_packages[@]}") ;;
     test) wanted+=("${test_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
-    *) echo "bootstrap: no purpose '$purpose' (run, test or package)" >&2; exit 2 ;;
+    bench) wanted+=("${bench_packages[@]}") ;;
+    *) echo "bootstrap: no purpose '$purpose' (run, test, package or bench)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
 # What a shown frame of the whole running program costs the machine: the CPU
-# time of the program and of the X server per frame, against one plain copy
-# of a frame's pixels measured in the same run.
+# time of the program and of the X server per frame and per second, against
+# one plain copy of a frame's pixels and against XScreenSaver's `grav -root
+# -trail` (three bodies with trails too) on the same server in the same run.
 #
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--warmup S]
-#                       [--builds "native win32 scr"] [--sizes "1920x1080 3840x2160"]
-#                       [--native-build DIR] [--win32-build DIR] [--depth D]
+#                       [--builds "grav native win32 scr"] [--sizes "1920x1080 3840x2160"]
+#                       [--native-build DIR] [--win32-build DIR] [--base-build DIR]
+#                       [--depth D]
 #
-# For every build and screen size it starts a fresh Xvfb of that size, runs
-# the program full-screen on it, lets it warm up, then counts the frames it
-# shows and the CPU time spent for some seconds (tools/frame_cost/
-# frame_counter.cpp does the counting), and right after times a plain copy of
-# one frame (the FrameCopy benchmark). The Linux build is measured as the
-# program plus the X server; the Windows build, quorandel.exe under Wine, as
-# its Wine process plus the wineserver plus the X server, and so its screen
-# saver, quorandel.scr /s (the build "scr"), measured right after it. Wine's
-# other processes (services, explorer, ...) are shown apart and not counted.
+# For every run and screen size it starts a fresh Xvfb of that size and
+# measures each build on it in turn: runs it full-screen, lets it warm up,
+# then counts the frames it shows and the CPU time spent for some seconds
+# (tools/frame_cost/frame_counter.cpp does the counting), and right after
+# times a plain copy of one frame (the FrameCopy benchmark). The Linux build
+# is measured as the program plus the X server; the Windows build,
+# quorandel.exe under Wine, as its Wine process plus the wineserver plus the
+# X server, and so its screen saver, quorandel.scr /s (the build `scr`),
+# measured right after it; grav as the hack plus the X server. Wine's other processes
+# (services, explorer, ...) are shown apart and not counted. The build `base`
+# is the Linux program of another build tree (--base-build), measured in the
+# same rounds as `native` to compare a change with what came before it. The
+# builds `wayland` and `base-wayland` are those programs on Wayland: weston,
+# drawing on the same Xvfb (its X11 back end), with the program as its
+# client, measured as the program plus weston plus the X server (weston in
+# the wsrv column); frames are not counted there.
 #
-# Every measurement is one row; after the last run, the median of each column
-# over the runs, and what the saver costs per second against the program in
-# the same runs.
+# Every measurement is one row: besides the figures per frame, the CPU per
+# wall second (ms_per_s), its ratio to grav's in the same round (vs_grav,
+# where grav is among the builds and measured first) and the program's
+# resident memory. After the last run, the median of each column over the
+# runs, and what the saver costs per second against the program in the same
+# rounds. grav comes with Debian's xscreensaver-data-extra (`make bench`
+# installs it).
 #
 # Needs the Linux build (the counter and the benchmarks) and, for the Windows
 # rows, the Windows build: make build-native build-win32 (or build trees of
@@ -34,7 +47,7 @@ win32_build=$root/build/win32
 runs=5
 seconds=5
 warmup=2
-builds="native win32 scr"
+builds="grav native win32 scr"
 sizes="1920x1080 3840x2160"
 depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
 while [ $# -gt 0 ]; do
@@ -46,6 +59,7 @@ while [ $# -gt 0 ]; do
         --sizes) sizes=$2; shift 2 ;;
         --native-build) native_build=$(cd "$2" && pwd); shift 2 ;;
         --win32-build) win32_build=$(cd "$2" && pwd); shift 2 ;;
+        --base-build) base_build=$(cd "$2" && pwd); shift 2 ;;
         --depth) depth=$2; shift 2 ;;
         *) echo "frame_cost: unknown argument $1" >&2; exit 2 ;;
     esac
@@ -56,6 +70,8 @@ bench=$native_build/bench/quorandel_bench
 native_program=$native_build/src/app/quorandel
 win32_program=$win32_build/src/app/quorandel.exe
 win32_saver=$win32_build/src/app/quorandel.scr
+base_program=${base_build:-}/src/app/quorandel
+grav_program=/usr/libexec/xscreensaver/grav
 # Apart from the prefix the Windows tests use, so that a test run at the same
 # time neither shares this wineserver nor is counted in it.
 export WINEPREFIX=$win32_build/frame_cost_wineprefix
@@ -73,6 +89,9 @@ for build in $builds; do
         native) program=$native_program; make_target=build-native ;;
         win32) program=$win32_program; make_target=build-win32 ;;
         scr) program=$win32_saver; make_target=build-win32 ;;
+        base | base-wayland) program=$base_program; make_target="build-native in the --base-build tree" ;;
+        wayland) program=$native_program; make_target=build-native ;;
+        grav) program=$grav_program; make_target="bench (it installs xscreensaver-data-extra)" ;;
         *) echo "frame_cost: no build called $build" >&2; exit 2 ;;
     esac
     if [ ! -f "$program" ]; then
@@ -83,7 +102,7 @@ done
 
 work=$(mktemp -d)
 source "$root/tools/with_virtual_display.sh"
-trap 'stop_virtual_display; rm -rf "$work"' EXIT
+trap 'stop_weston; stop_virtual_display; rm -rf "$work"' EXIT
 
 # Microseconds of one plain copy of a frame of $1 (WxH), from the benchmark.
 copy_microseconds() {
@@ -97,82 +116,156 @@ copy_microseconds() {
             END { if (!found) exit 1 }'
 }
 
-# One measurement: prints a row of the table for build $1 at size $2.
-measure() {
-    local build=$1 size=$2
-    start_virtual_display "$size" "$depth"
-    local xvfb=$VIRTUAL_DISPLAY_PID
-    local command
-    if [ "$build" = native ]; then
-        command=("$native_program")
-    else
-        if [ ! -d "$WINEPREFIX" ]; then
-            echo "frame_cost: making the Wine prefix $WINEPREFIX" >&2
-            wineboot -i >/dev/null 2>&1
-        fi
-        # A wineserver still running for this prefix would serve the program
-        # without being its descendant, and go uncounted.
-        wineserver -w
-        if [ "$build" = scr ]; then
-            command=(wine "$win32_saver" /s)
-        else
-            command=(wine "$win32_program")
-        fi
+# weston on the running virtual display, at its size, for the Wayland builds.
+weston_pid=
+start_weston() {
+    mkdir -p "$work/runtime"
+    chmod 700 "$work/runtime"
+    local width=${1%x*} height=${1#*x}
+    XDG_RUNTIME_DIR=$work/runtime weston --socket=frame-cost --idle-time=0 --no-config \
+        --backend=x11-backend.so --width="$width" --height="$height" \
+        >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    local tries
+    for tries in $(seq 100); do
+        [ -S "$work/runtime/frame-cost" ] && return 0
+        sleep 0.1
+    done
+    echo "frame_cost: weston did not start:" >&2
+    cat "$work/weston.log" >&2
+    exit 1
+}
+stop_weston() {
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+        weston_pid=
     fi
-    if ! "$counter" --watch "$xvfb" --warmup "$warmup" --seconds "$seconds" -- \
-        "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
+}
+
+# One measurement on the running virtual display: prints a row of the table
+# for build $1 at size $2; $3 is grav's CPU per wall second in this round, or
+# empty.
+measure() {
+    local build=$1 size=$2 grav_per_second=$3
+    local xvfb=$VIRTUAL_DISPLAY_PID
+    local command counter_options=() watched=(--watch "$xvfb")
+    case $build in
+        native) command=("$native_program") ;;
+        base) command=("$base_program") ;;
+        wayland | base-wayland)
+            start_weston "$size"
+            local program=$native_program
+            [ "$build" = base-wayland ] && program=$base_program
+            command=(env -u DISPLAY "XDG_RUNTIME_DIR=$work/runtime" WAYLAND_DISPLAY=frame-cost
+                     "$program")
+            counter_options=(--no-window)
+            watched+=(--watch "$weston_pid") ;;
+        grav) command=("$grav_program" -root -trail); counter_options=(--no-window) ;;
+        win32 | scr)
+            if [ ! -d "$WINEPREFIX" ]; then
+                echo "frame_cost: making the Wine prefix $WINEPREFIX" >&2
+                wineboot -i >/dev/null 2>&1
+            fi
+            # A wineserver still running for this prefix would serve the program
+            # without being its descendant, and go uncounted.
+            wineserver -w
+            if [ "$build" = scr ]; then
+                command=(wine "$win32_saver" /s)
+            else
+                command=(wine "$win32_program")
+            fi ;;
+    esac
+    if ! "$counter" "${watched[@]}" --warmup "$warmup" --seconds "$seconds" \
+        "${counter_options[@]}" -- "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
         echo "frame_cost: counting $build at $size failed:" >&2
         cat "$work/counter.log" >&2
         exit 1
     fi
-    stop_virtual_display
-    local copy
-    if ! copy=$(copy_microseconds "$size"); then
-        echo "frame_cost: no FrameCopy benchmark for $size" >&2
-        exit 1
+    stop_weston
+    # The plain copy is benchmarked at the usual screen sizes only; at others
+    # its columns stay empty.
+    local copy=-
+    if [ "$build" != grav ] && [ "${build%wayland}" = "$build" ] &&
+        ! copy=$(copy_microseconds "$size"); then
+        copy=-
     fi
-    awk -v build="$build" -v size="$size" -v copy="$copy" -v xvfb="$xvfb" '
+    awk -v build="$build" -v size="$size" -v copy="$copy" -v xvfb="$xvfb" \
+        -v grav="$grav_per_second" '
+        function program_name(name) {
+            if (build == "win32") return name == "quorandel.exe"
+            if (build == "scr") return name == "quorandel.scr"
+            if (build == "grav") return name == "grav"
+            return name == "quorandel"
+        }
         $1 == "frames" { frames = $2 }
         $1 == "seconds" { seconds = $2 }
         $1 == "cpu" {
             if ($2 == xvfb) x += $4
-            else if (build == "native" && $3 == "quorandel") program += $4
-            else if (build == "win32" && $3 == "quorandel.exe") program += $4
-            else if (build == "scr" && $3 == "quorandel.scr") program += $4
-            else if (build != "native" && $3 ~ /^wineserver/) { server += $4; servers++ }
+            else if (program_name($3)) program += $4
+            else if ((build == "win32" || build == "scr") && $3 ~ /^wineserver/) {
+                server += $4; servers++
+            }
+            else if (build ~ /wayland$/ && $3 == "weston") { server += $4; servers++ }
             else if ($4 > 0) { others += $4; names = names (names == "" ? "" : ",") $3 }
         }
+        $1 == "rss" && program_name($3) { rss += $4 }
         END {
-            if (frames == 0) { print "frame_cost: no frames counted" > "/dev/stderr"; exit 1 }
-            if (build != "native" && servers == 0) {
-                print "frame_cost: no wineserver among the program'"'"'s processes" > "/dev/stderr"
+            if (build != "grav" && build !~ /wayland$/ && frames == 0) {
+                print "frame_cost: no frames counted" > "/dev/stderr"; exit 1
+            }
+            if ((build == "win32" || build == "scr" || build ~ /wayland$/) && servers == 0) {
+                print "frame_cost: no wineserver or weston among the counted processes" > "/dev/stderr"
                 exit 1
             }
-            ms = 1000 / frames
-            total = (program + server + x) * ms
-            printf "%-6s %-9s %6.1f %8.3f %8.3f %8.3f %8.3f %5.0f%% %8.3f %7.3f %8.3f %s\n",
-                build, size, frames / seconds, program * ms, server * ms, x * ms, total,
-                100 * (program + server + x) / seconds, copy / 1000, total / (copy / 1000),
-                others * ms, names
+            per_second = 1000 * (program + server + x) / seconds
+            if (frames > 0) {
+                ms = 1000 / frames
+                per_frame = sprintf("%8.3f %8.3f %8.3f %8.3f", program * ms, server * ms,
+                                    x * ms, (program + server + x) * ms)
+            } else {
+                per_frame = sprintf("%8s %8s %8s %8s", "-", "-", "-", "-")
+            }
+            if (frames > 0 && copy != "-") {
+                vs_copy = sprintf("%8.3f %7.3f", copy / 1000,
+                                  (program + server + x) * ms / (copy / 1000))
+            } else {
+                vs_copy = sprintf("%8s %7s", "-", "-")
+            }
+            vs_grav = grav == "" ? sprintf("%7s", "-") : sprintf("%7.3f", per_second / grav)
+            printf "%-12s %-9s %6.1f %s %5.0f%% %s %8.1f %s %7.1f %8.3f %s\n",
+                build, size, frames / seconds, per_frame, 100 * (program + server + x) / seconds,
+                vs_copy, per_second, vs_grav, rss / 1024, others * 1000 / seconds, names
         }' "$work/counted"
 }
 
 header() {
-    printf "%-6s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %s\n" \
-        build size fps prog_ms wsrv_ms xsrv_ms total_ms core copy_ms vs_copy other_ms "(other processes)"
+    printf "%-12s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %7s %7s %8s %s\n" \
+        build size fps prog_ms wsrv_ms xsrv_ms total_ms core copy_ms vs_copy ms_per_s vs_grav \
+        rss_mb other_ms "(other processes, ms/s)"
 }
 
 echo "frame_cost: CPU milliseconds per shown frame (prog: the program's process;"
-echo "  wsrv: wineserver; xsrv: Xvfb; total = prog + wsrv + xsrv; core: share of"
-echo "  one core), a plain frame copy measured right after, and total / copy."
+echo "  wsrv: wineserver or weston; xsrv: Xvfb; total = prog + wsrv + xsrv; core: share of"
+echo "  one core), a plain frame copy measured right after, and total / copy;"
+echo "  CPU milliseconds per wall second (prog + wsrv + xsrv) and its ratio to"
+echo "  grav -root -trail's in the same round; the program's resident megabytes."
 echo "  ${warmup} s of warm-up, ${seconds} s counted, ${runs} run(s)."
 header
+# grav first in each round, so that every row of the round can be held to it.
+ordered=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -vx grav) | grep . )
 for run in $(seq "$runs"); do
     for size in $sizes; do
-        for build in $builds; do
-            measure "$build" "$size" >>"$work/rows"
+        start_virtual_display "$size" "$depth"
+        grav_per_second=
+        for build in $ordered; do
+            measure "$build" "$size" "$grav_per_second" >>"$work/rows"
             tail -n1 "$work/rows"
+            if [ "$build" = grav ]; then
+                grav_per_second=$(tail -n1 "$work/rows" | awk '{ print $11 }')
+            fi
         done
+        stop_virtual_display
     done
 done
 
@@ -181,16 +274,21 @@ if [ "$runs" -gt 1 ]; then
     echo "frame_cost: median of each column over ${runs} runs"
     header
     for size in $sizes; do
-        for build in $builds; do
+        for build in $ordered; do
             awk -v build="$build" -v size="$size" '$1 == build && $2 == size' "$work/rows" >"$work/group"
-            row="$(printf "%-6s %-9s" "$build" "$size")"
-            for column in 3 4 5 6 7 8 9 10 11; do
-                value=$(awk -v c="$column" '{ v = $c; sub("%", "", v); print v }' "$work/group" |
-                    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-                case $column in
-                    3) row+=$(printf " %6.1f" "$value") ;;
-                    8) row+=$(printf " %5.0f%%" "$value") ;;
-                    10) row+=$(printf " %7.3f" "$value") ;;
+            row="$(printf "%-12s %-9s" "$build" "$size")"
+            for column in 3 4 5 6 7 8 9 10 11 12 13 14; do
+                # Columns without a figure for this build ("-") stay without one.
+                value=$(awk -v c="$column" '{ v = $c; sub("%", "", v); if (v != "-") print v }' "$work/group" |
+                    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+                case $column:$value in
+                    3:*) row+=$(printf " %6.1f" "$value") ;;
+                    8:*) row+=$(printf " %5.0f%%" "$value") ;;
+                    10:- | 12:- | 13:- ) row+=$(printf " %7s" "$value") ;;
+                    *:-) row+=$(printf " %8s" "$value") ;;
+                    10:* | 12:*) row+=$(printf " %7.3f" "$value") ;;
+                    13:*) row+=$(printf " %7.1f" "$value") ;;
+                    11:*) row+=$(printf " %8.1f" "$value") ;;
                     *) row+=$(printf " %8.3f" "$value") ;;
                 esac
             done
@@ -199,8 +297,8 @@ if [ "$runs" -gt 1 ]; then
     done
 fi
 
-# The saver's CPU per second (total_ms times fps) against the program's, each
-# run's pair measured one right after the other; the median over the runs.
+# The saver's CPU per wall second against the program's, each round's pair
+# measured one right after the other; the median over the rounds.
 case " $builds " in *" win32 "*) has_win32=1 ;; *) has_win32=0 ;; esac
 case " $builds " in *" scr "*) has_scr=1 ;; *) has_scr=0 ;; esac
 if [ "$has_win32$has_scr" = 11 ]; then
@@ -209,7 +307,7 @@ if [ "$has_win32$has_scr" = 11 ]; then
     for size in $sizes; do
         awk -v size="$size" '
             $2 == size && ($1 == "win32" || $1 == "scr") {
-                n[$1]++; cpu[$1, n[$1]] = $7 * $3; fps[$1, n[$1]] = $3
+                n[$1]++; cpu[$1, n[$1]] = $11; fps[$1, n[$1]] = $3
             }
             END {
                 for (i = 1; i <= n["scr"] && i <= n["win32"]; i++)

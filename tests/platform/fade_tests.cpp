@@ -204,8 +204,8 @@ TEST(Fade, EveryLevelSettlesWithinTheSaversBound) {
 // The fade must reach every pixel that is not black, however the surface came
 // to be as it is: a fade that wrongly took part of it for black and passed it
 // by would leave colour there at full strength. Each case starts from a white
-// surface three tiles (of our layer's 64 x 16) across and down, and leaves its
-// probe pixel white.
+// surface three tiles of our layer (16 x 16) down and many across, and
+// leaves its probe pixel white.
 TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
     struct SurfaceCase {
         const char* how;

@@ -1,7 +1,8 @@
 // Counts the frames a program shows and the CPU time it and the X server spend
 // on them, from outside the program: the measuring half of tools/frame_cost.sh.
 //
-//   quorandel_frame_counter [--warmup S] [--seconds S] [--watch PID]... -- PROGRAM [ARGS...]
+//   quorandel_frame_counter [--warmup S] [--seconds S] [--watch PID]... [--no-window]
+//                           -- PROGRAM [ARGS...]
 //
 // It starts PROGRAM, waits for its window (the one titled Quorandel, found as
 // the end-to-end tests find it), and watches that window's damage through the
@@ -22,10 +23,16 @@
 // server and services detach themselves) stay its descendants and are counted
 // and ended with it.
 //
+// With --no-window the counter waits for no window and counts no frames: for
+// a program drawing on the root window (an XScreenSaver hack run with -root,
+// measured beside ours), only the CPU time is read.
+//
 // Output, one fact per line:
 //   frames N
 //   seconds S
 //   cpu PID COMM SECONDS   (one line per process, watched ones first)
+//   rss PID COMM KILOBYTES (resident memory at the end, one line per counted
+//                           process that is not watched)
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -64,6 +71,7 @@ struct Options {
     double warmupSeconds = 2.0;
     double measureSeconds = 5.0;
     std::vector<pid_t> watched;
+    bool window = true;
     std::vector<char*> command;
 };
 
@@ -87,6 +95,8 @@ Options ParseOptions(int argc, char** argv) {
             options.measureSeconds = std::atof(argv[++i]);
         } else if (arg == "--watch" && hasValue) {
             options.watched.push_back(static_cast<pid_t>(std::atol(argv[++i])));
+        } else if (arg == "--no-window") {
+            options.window = false;
         } else {
             Fail("unknown or incomplete option " + arg);
         }
@@ -112,6 +122,17 @@ struct ProcessTimes {
     std::string comm;
     double cpuSeconds = 0.0;  // user + system, from the process's CPU clock
 };
+
+// The resident memory of a process in kilobytes (VmRSS), or -1 once it is gone.
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
 
 // The process's CPU clock, or a negative time for a process that is gone.
 double CpuClockSeconds(pid_t pid) {
@@ -323,10 +344,14 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    const Window window = WaitForWindow(display, child);
-    XSelectInput(display, window, StructureNotifyMask);
-    FrameCount count{display, XDamageCreate(display, window, XDamageReportNonEmpty), damageEvent};
-    XFlush(display);
+    // Without a window to watch, the same loop just waits out the time.
+    FrameCount count{display, None, damageEvent};
+    if (options.window) {
+        const Window window = WaitForWindow(display, child);
+        XSelectInput(display, window, StructureNotifyMask);
+        count.damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+        XFlush(display);
+    }
 
     const Clock::time_point warmedUp =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -363,13 +388,19 @@ int main(int argc, char** argv) {
     for (const pid_t pid : options.watched) {
         print(pid);
     }
+    auto isWatched = [&](pid_t pid) {
+        return std::find(options.watched.begin(), options.watched.end(), pid) !=
+               options.watched.end();
+    };
     for (const auto& [pid, times] : after) {
-        bool isWatched = false;
-        for (const pid_t watchedPid : options.watched) {
-            isWatched = isWatched || watchedPid == pid;
-        }
-        if (!isWatched) {
+        if (!isWatched(pid)) {
             print(pid);
+        }
+    }
+    for (const auto& [pid, times] : after) {
+        if (!isWatched(pid)) {
+            std::printf("rss %d %s %ld\n", static_cast<int>(pid), times.comm.c_str(),
+                        ResidentKilobytes(pid));
         }
     }
     std::fflush(stdout);

@@ -88,6 +88,33 @@ void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk) {
     }
 }
 
+void FillTracked(Surface& surface, const PixelRect& rect, std::uint32_t pixel) {
+    if (IsEmpty(rect)) {
+        return;
+    }
+    ChangeMap& map = surface.changes;
+    const int lastX = (rect.right - 1) / kTileWidth;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        if (pixel != 0) {
+            std::fill(PixelAt(surface, rect.left, y), PixelAt(surface, rect.right, y), pixel);
+            continue;
+        }
+        const int tileY = y / kTileHeight;
+        if (!map.bandInked[tileY]) {
+            continue;
+        }
+        const auto bit = static_cast<RowMask>(1u << (y % kTileHeight));
+        for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
+            if ((TileMask(map.inked, map, tileX, tileY) & bit) != 0) {
+                const int left = std::max(tileX * kTileWidth, rect.left);
+                const int right = std::min((tileX + 1) * kTileWidth, rect.right);
+                std::fill(PixelAt(surface, left, y), PixelAt(surface, right, y), pixel);
+            }
+        }
+    }
+    MarkWritten(surface, rect, pixel != 0);
+}
+
 void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
                   int offsetY, unsigned alpha) {
     if (IsEmpty(rect)) {

@@ -4,19 +4,23 @@
 // Done pixel by pixel, that is the whole screen three times over (fade, copy,
 // the display server's copy), a hundred times a second, though most of the
 // screen is black and stays black. So every surface keeps a coarse map of what
-// its pixels hold, and the three things that touch many pixels go through here:
+// its pixels hold, and the things that touch many pixels go through here:
 //  - what was written (MarkWritten): FillRect, Ellipse and copies between
 //    memory surfaces say which pixels they wrote, and whether those may now
 //    hold colour;
+//  - filling a rectangle (FillTracked): black over rows already black writes
+//    nothing, so a layer that is only ever black keeps no pixels;
 //  - fading a rectangle (BlendTracked): AlphaBlend leaves alone the rows that
 //    are black on both sides, since black over black stays black;
 //  - copying to a window (CopyFreshRows, as platform/window/present_copy.cpp
 //    uses it): a window that already shows a surface as it was at the last
 //    copy gets only the rows changed since.
 //
-// The surface is cut into tiles of 64 x 16 pixels. For each row of a tile two
-// facts are kept, as one bit each in a mask per tile, both conservative (a set
-// bit may be stale, a clear bit never is):
+// The surface is cut into tiles of 16 x 16 pixels, narrow enough that what a
+// present sends follows a trail (tiles 64 wide sent nearly three times the
+// pixels a trail covered). For each row of a tile two facts are kept, as one
+// bit each in a mask per tile, both conservative (a set bit may be stale, a
+// clear bit never is):
 //  - inked: the row may hold a pixel that is not black;
 //  - fresh: the row may have changed since it was last copied to the window
 //    that the map counts from.
@@ -33,7 +37,7 @@ struct HWND__;
 
 // One bit per row of a tile, bit 0 the top row.
 using RowMask = std::uint16_t;
-inline constexpr int kTileWidth = 64;
+inline constexpr int kTileWidth = 16;
 inline constexpr int kTileHeight = 16;
 
 struct ChangeMap {
@@ -54,6 +58,10 @@ void StartChangeMap(Surface& surface, bool knownBlack);
 // says whether they may now hold colour; if not, rows of tiles that the
 // rectangle crosses from side to side are known black.
 void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk);
+
+// Fills `rect` (already clipped) with `pixel` and records it, leaving alone
+// the rows of tiles that are black already when `pixel` is black.
+void FillTracked(Surface& surface, const PixelRect& rect, std::uint32_t pixel);
 
 // Blends `src` over `dest` with a constant `alpha` within `rect` (clipped to
 // both; the source pixel of (x, y) is (x + offsetX, y + offsetY) and lies on

@@ -95,10 +95,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
     }
     // The rectangle leaves out its right column and bottom row.
     const PixelRect fill = ClipToSurface(*surface, {rect->left, rect->top, rect->right, rect->bottom});
-    for (int y = fill.top; y < fill.bottom; ++y) {
-        FillSpan(*surface, y, fill.left, fill.right, brush->brushPixel);
-    }
-    MarkWritten(*surface, fill, brush->brushPixel != 0);
+    FillTracked(*surface, fill, brush->brushPixel);
     AfterDrawingOnWindow(*dc, fill);
     return 1;
 }

@@ -112,15 +112,13 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
     if (bitmap == nullptr) {
         return nullptr;
     }
-    try {
-        bitmap->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                            0u);
-        AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
-    } catch (const std::bad_alloc&) {
+    bitmap->bits = BitmapPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (bitmap->bits.data() == nullptr) {
         // As Win32: a bitmap the memory cannot hold is not made.
         Objects().Remove(ValueOf(bitmap->handle));
         return nullptr;
     }
+    AttachPixels(bitmap->surface, bitmap->bits.data(), width, height, width, true);
     return static_cast<HBITMAP>(bitmap->handle);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/bitmap_pixels.h"
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
 
@@ -18,7 +19,7 @@ struct GdiObject {
     bool stock = false;  // never released
     int selections = 0;  // how many contexts have it selected
     std::uint32_t brushPixel = 0;
-    std::vector<std::uint32_t> bits;
+    BitmapPixels bits;  // a bitmap's own pixels
     Surface surface;
 };
 

@@ -25,16 +25,13 @@ void SetPresentationHints() {
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 }
 
-// How window surfaces are made, once the driver is known. On X (and the
-// drivers that tests ask for) our pixels go straight to the window, through
-// the X server's shared memory; SDL's default GL path would start a software
-// renderer with a crowd of threads on machines without a GPU. Wayland has no
-// such direct path in SDL: there its default, a streaming texture of a
-// renderer, is the only way pixels reach the window.
+// How SDL makes a window surface where it makes one (the offscreen driver
+// that tests and benchmarks ask for): straight in memory. SDL's default GL
+// path would start a software renderer with a crowd of threads on machines
+// without a GPU. On X and Wayland the layer presents by itself and SDL makes
+// no window surface at all (window_pixels.cpp).
 void SetFramebufferHint() {
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // Drivers that show nothing, and one that cannot work here: Wayland finds a

@@ -8,6 +8,7 @@
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 #include "platform/x11/foreign_children.h"
+#include "platform/x11/input_waiting.h"
 
 namespace {
 
@@ -97,7 +98,17 @@ void PumpInput() {
     }
     // One look at the display per call; each SDL_PollEvent would look again.
     PumpForeignEvents();
-    SDL_PumpEvents();
+    // SDL's pump is left out where its X connection has nothing for it, but
+    // runs every few calls whatever: it also turns a SIGINT or SIGTERM into
+    // its quit event, and does SDL's other periodic work.
+    static unsigned skipped = 0;
+    constexpr unsigned kMostSkipped = 7;
+    if (skipped < kMostSkipped && !X11InputWaiting(FirstWindow() ? FirstWindow()->sdl : nullptr)) {
+        ++skipped;
+    } else {
+        skipped = 0;
+        SDL_PumpEvents();
+    }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {

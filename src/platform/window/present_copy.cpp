@@ -16,6 +16,11 @@ SDL_Rect SdlRectOf(const PixelRect& rect) {
 }  // namespace
 
 void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+    if (!WindowPixelsWritable(window)) {
+        // The server still reads the last frame: this one is not shown, and
+        // what it changed stays fresh for the next copy.
+        return;
+    }
     Surface& dest = window->surface;
     if (window->mirrors == &src && src.changes.freshFor == window && offsetX == 0 &&
         offsetY == 0) {

@@ -14,6 +14,11 @@ Surface* WindowSurface(HWND window);
 // Called after the pixels of a window's surface were written: shows `rects`.
 void PresentWindow(HWND window, const SDL_Rect* rects, int count);
 
+// Whether the window's pixels may be written now: false while the display
+// server still reads the last present from them (then a copy waits for the
+// next frame, and the pass never waits for the server).
+bool WindowPixelsWritable(HWND window);
+
 // Gives up how a window's pixels reached the screen.
 void DetachWindowPixels(HWND window);
 

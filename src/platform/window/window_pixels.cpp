@@ -1,14 +1,24 @@
 // A window's surface and its presentation: which route each screen takes.
-//  - XRGB window surface (24-bit X screens, 32-bit ones, offscreen, Wayland's
-//    texture): we draw straight into SDL's surface.
-//  - Another format SDL's window surface has (16- and 15-bit X screens):
-//    our pixels in a shadow, converted by SDL_ConvertPixels at present.
-//  - A 30-bit X screen, for which SDL has no window surface: our pixels in a
-//    shadow, converted by SDL_ConvertPixels into an X image of the window.
+//  - On X, every TrueColor or DirectColor visual: an X image of ours
+//    (x11/window_image.h). Where its layout is our XRGB (24- and 32-bit
+//    screens in RGB order) we draw straight into it; otherwise (BGR, 16, 15
+//    and 30 bits) our pixels are kept in a shadow and the rows a present
+//    shows are converted into the image. SDL's window surface is never made
+//    on X: it would cost a round trip to the server every frame.
+//  - On Wayland, wl_shm buffers of ours (wayland/window_buffers.h), which
+//    take turns; our pixels are kept in a shadow and each present copies
+//    what changed into a free buffer. SDL makes no surface or renderer for
+//    the window: its streaming texture would upload the whole screen every
+//    frame.
+//  - Elsewhere (offscreen), SDL's window surface: XRGB, drawn into straight;
+//    another format, a shadow converted by SDL_ConvertPixels at present.
 //  - Anything else (an 8-bit palette screen): no route, and the window cannot
 //    be made rather than stay black.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include "platform/wayland/output_scale.h"
+#include "platform/wayland/window_buffers.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 #include "platform/x11/window_image.h"
@@ -35,10 +45,14 @@ bool StillAttached(HWND window) {
                    shown->pixels == output.shownPixels && shown->w == output.width &&
                    shown->h == output.height;
         }
-        case PixelRoute::XImage: {
+        case PixelRoute::XImage:
+        case PixelRoute::XImageConverted:
+        case PixelRoute::WaylandBuffers: {
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(window->sdl, &width, &height);
+            width *= PixelsPerLogicalPixel();
+            height *= PixelsPerLogicalPixel();
             return width == output.width && height == output.height;
         }
     }
@@ -50,40 +64,104 @@ void AttachShadow(HWND window, int width, int height) {
     AttachPixels(window->surface, window->output.converted.data(), width, height, width, false);
 }
 
+// The X image route, where the window is on X and its visual one we can fill.
+bool AttachXImage(HWND window) {
+    WindowPixels& output = window->output;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    output.image = CreateX11WindowImage(window->sdl, width, height);
+    if (output.image == nullptr) {
+        return false;
+    }
+    output.width = width;
+    output.height = height;
+    const ImagePixels image = PixelsOf(*output.image);
+    if (IsOurLayout(image.layout)) {
+        output.route = PixelRoute::XImage;
+        AttachPixels(window->surface, reinterpret_cast<std::uint32_t*>(image.pixels), width,
+                     height, image.pitch / 4, false);
+    } else {
+        output.route = PixelRoute::XImageConverted;
+        AttachShadow(window, width, height);
+    }
+    return true;
+}
+
+// The Wayland route, where the window is on Wayland and the compositor shares memory.
+bool AttachWaylandBuffers(HWND window) {
+    WindowPixels& output = window->output;
+    // The buffers have the window's real pixels, which the compositor shows
+    // at `scale` to a logical pixel.
+    const int scale = PixelsPerLogicalPixel();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    width *= scale;
+    height *= scale;
+    output.buffers = CreateWaylandWindowBuffers(window->sdl, width, height, scale);
+    if (output.buffers == nullptr) {
+        return false;
+    }
+    output.route = PixelRoute::WaylandBuffers;
+    output.width = width;
+    output.height = height;
+    AttachShadow(window, width, height);
+    return true;
+}
+
+// SDL's window surface, where the window is neither on X nor on Wayland, or
+// where our own presentation could not be had.
+bool AttachSdlSurface(HWND window) {
+    WindowPixels& output = window->output;
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
+    if (shown == nullptr || SDL_ISPIXELFORMAT_INDEXED(shown->format->format)) {
+        return false;
+    }
+    // A new window surface holds whatever its memory held: black, as
+    // everything of the window outside the program's picture must be (a
+    // window grown past the size the program drew at).
+    SDL_FillRect(shown, nullptr, 0);
+    output.sdlSurface = shown;
+    output.shownPixels = shown->pixels;
+    output.width = shown->w;
+    output.height = shown->h;
+    if (IsXrgb(shown->format->format)) {
+        output.route = PixelRoute::Direct;
+        AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
+                     shown->h, shown->pitch / 4, false);
+    } else {
+        output.route = PixelRoute::Converted;
+        AttachShadow(window, shown->w, shown->h);
+    }
+    return true;
+}
+
+SDL_SYSWM_TYPE WindowSystemOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) ? info.subsystem : SDL_SYSWM_UNKNOWN;
+}
+
 // Takes the route the screen allows now; false when there is none.
 bool Attach(HWND window) {
     DetachWindowPixels(window);
-    WindowPixels& output = window->output;
-    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl);
-    if (shown != nullptr && !SDL_ISPIXELFORMAT_INDEXED(shown->format->format)) {
-        // A new window surface holds whatever its memory held: black, as
-        // everything of the window outside the program's picture must be
-        // (a window grown past the size the program drew at).
-        SDL_FillRect(shown, nullptr, 0);
-        output.sdlSurface = shown;
-        output.shownPixels = shown->pixels;
-        output.width = shown->w;
-        output.height = shown->h;
-        if (IsXrgb(shown->format->format)) {
-            output.route = PixelRoute::Direct;
-            AttachPixels(window->surface, static_cast<std::uint32_t*>(shown->pixels), shown->w,
-                         shown->h, shown->pitch / 4, false);
-        } else {
-            output.route = PixelRoute::Converted;
-            AttachShadow(window, shown->w, shown->h);
-        }
-    } else {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window->sdl, &width, &height);
-        output.image = CreateX11WindowImage(window->sdl, width, height);
-        if (output.image == nullptr) {
-            return false;
-        }
-        output.route = PixelRoute::XImage;
-        output.width = width;
-        output.height = height;
-        AttachShadow(window, width, height);
+    bool attached = false;
+    // Where our own presentation cannot be had (another connection to the
+    // X server refused, say), SDL's window surface still shows the pixels.
+    switch (WindowSystemOf(window->sdl)) {
+        case SDL_SYSWM_X11:
+            attached = AttachXImage(window) || AttachSdlSurface(window);
+            break;
+        case SDL_SYSWM_WAYLAND:
+            attached = AttachWaylandBuffers(window) || AttachSdlSurface(window);
+            break;
+        default:
+            attached = AttachSdlSurface(window);
+            break;
+    }
+    if (!attached) {
+        return false;
     }
     // One rectangle per run of tiles at the most: no present ever allocates.
     const std::size_t tiles = static_cast<std::size_t>(window->surface.changes.tilesAcross) *
@@ -107,6 +185,50 @@ void ConvertRects(const Surface& from, std::uint8_t* to, int toPitch, std::uint3
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, source, from.pitch * 4, toFormat,
                           target, toPitch);
     }
+}
+
+// Puts the rectangles of the window's X image, converted first where the
+// image's layout is not ours. Where the server still reads the last present,
+// nothing is written now, and the next present makes up for it whole.
+void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
+    WindowPixels& output = window->output;
+    if (!X11WindowImageWritable(*output.image)) {
+        output.owesWholePut = true;
+        return;
+    }
+    const SDL_Rect whole = {0, 0, output.width, output.height};
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+    if (output.route == PixelRoute::XImageConverted) {
+        const ImagePixels image = PixelsOf(*output.image);
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            ConvertRect(window->surface, {r.x, r.y, r.x + r.w, r.y + r.h}, image.layout,
+                        image.pixels, image.pitch);
+        }
+    }
+    PutX11WindowImage(*output.image, rects, count);
+}
+
+// Shows the rectangles on the Wayland window. Where the compositor has not
+// taken the last frame yet, nothing goes now, and the next present makes up
+// for it whole.
+void PresentWayland(HWND window, const SDL_Rect* rects, int count) {
+    WindowPixels& output = window->output;
+    if (!WaylandWindowBuffersReady(*output.buffers)) {
+        output.owesWholePut = true;
+        return;
+    }
+    const SDL_Rect whole = {0, 0, output.width, output.height};
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+    PresentWaylandWindowBuffers(*output.buffers, window->surface, rects, count);
 }
 
 }  // namespace
@@ -142,17 +264,27 @@ void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
             SDL_UpdateWindowSurfaceRects(window->sdl, rects, count);
             return;
         }
-        case PixelRoute::XImage: {
-            const ImagePixels image = PixelsOf(*output.image);
-            ConvertRects(window->surface, image.pixels, image.pitch, image.format, rects, count);
-            PutX11WindowImage(*output.image, rects, count);
+        case PixelRoute::XImage:
+        case PixelRoute::XImageConverted:
+            PresentXImage(window, rects, count);
             return;
-        }
+        case PixelRoute::WaylandBuffers:
+            PresentWayland(window, rects, count);
+            return;
     }
+}
+
+bool WindowPixelsWritable(HWND window) {
+    WindowPixels& output = window->output;
+    if (output.image != nullptr) {
+        return X11WindowImageWritable(*output.image);
+    }
+    return output.buffers == nullptr || WaylandWindowBuffersReady(*output.buffers);
 }
 
 void DetachWindowPixels(HWND window) {
     DestroyX11WindowImage(window->output.image);
+    DestroyWaylandWindowBuffers(window->output.buffers);
     window->output = WindowPixels{};
     window->surface = Surface{};
 }

@@ -8,12 +8,15 @@
 
 struct SDL_Surface;
 struct X11WindowImage;
+struct WaylandWindowBuffers;
 
 enum class PixelRoute : std::uint8_t {
     Unattached,  // nothing puts pixels on the window
     Direct,     // SDL's window surface is XRGB: we draw straight into it
     Converted,  // SDL's window surface has another format: converted by SDL
-    XImage,     // SDL has no surface for the X visual: converted by SDL into an X image
+    XImage,           // on X, our image of the window in XRGB: we draw straight into it
+    XImageConverted,  // on X, our image in another layout: converted into it
+    WaylandBuffers,   // on Wayland, buffers of ours, copied into from a shadow
 };
 
 struct WindowPixels {
@@ -25,5 +28,9 @@ struct WindowPixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> converted;  // our pixels, where the screen's differ
-    X11WindowImage* image = nullptr;       // owned; the XImage route only
+    X11WindowImage* image = nullptr;       // owned; the X image routes only
+    WaylandWindowBuffers* buffers = nullptr;  // owned; the Wayland route only
+    // A present that found the image still being read by the server: the
+    // next one shows the whole window.
+    bool owesWholePut = false;
 };

@@ -9,14 +9,15 @@
 
 #include "platform/gdi/gdi_records.h"
 #include "platform/gdi/window_seam.h"
+#include "platform/wayland/full_screen.h"
+#include "platform/wayland/output_scale.h"
 #include "platform/window/display.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
+#include "platform/x11/black_background.h"
 #include "platform/x11/focus.h"
 #include "platform/x11/foreign_children.h"
 #include "platform/x11/sdl_x_window.h"
-#include "platform/wayland/full_screen.h"
-#include "platform/x11/black_background.h"
 
 namespace {
 
@@ -108,19 +109,21 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
     // coordinates the program speaks in, wherever that monitor sits in the
     // display's own (SDL's display 0 is the primary one). A borderless window
     // over the whole primary monitor is a full-screen one there: it covers
-    // the desktop's panels and docks, as on Windows.
+    // the desktop's panels and docks, as on Windows. Our sizes are real
+    // pixels; SDL's may be logical ones (wayland/output_scale.h).
+    const int scale = PixelsPerLogicalPixel();
     SDL_Rect primary{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &primary);
-    if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w &&
-        height == primary.h) {
+    if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w * scale &&
+        height == primary.h * scale) {
         if (OnWayland()) {
             fullScreenOnShow = true;
         } else {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
     }
-    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x, primary.y + y,
-                            width, height, flags);
+    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x / scale,
+                            primary.y + y / scale, width / scale, height / scale, flags);
 }
 
 // The program never destroys its window: the focus is handed back as the
@@ -307,6 +310,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
     int height = 0;
     if (HWND window = WindowFromHandle(hwnd)) {
         SDL_GetWindowSize(window->sdl, &width, &height);
+        width *= PixelsPerLogicalPixel();
+        height *= PixelsPerLogicalPixel();
     } else if (HWND foreign = ForeignFromHandle(hwnd);
                foreign == nullptr || !ForeignClientSize(foreign, width, height)) {
         return FALSE;
@@ -324,9 +329,9 @@ int WINAPI GetSystemMetrics(int index) {
     }
     switch (index) {
         case SM_CXSCREEN:
-            return screen.w;
+            return screen.w * PixelsPerLogicalPixel();
         case SM_CYSCREEN:
-            return screen.h;
+            return screen.h * PixelsPerLogicalPixel();
         default:
             return 0;
     }

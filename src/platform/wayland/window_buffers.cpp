@@ -1,0 +1,256 @@
+#include "platform/wayland/window_buffers.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+
+namespace {
+
+struct ShmBuffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* pixels = nullptr;
+    bool held = false;  // the compositor has it and may still read it
+    // What other buffers showed since this one was last written: it lacks
+    // those rectangles.
+    std::vector<SDL_Rect> behind;
+    int behindCount = 0;
+    bool behindWhole = true;  // lacks everything: new, or too far behind
+};
+
+}  // namespace
+
+struct WaylandWindowBuffers {
+    wl_display* display = nullptr;
+    wl_event_queue* queue = nullptr;   // the layer's own
+    wl_surface* surface = nullptr;     // SDL's surface, through a wrapper on our queue
+    wl_shm* shm = nullptr;
+    void* mapped = nullptr;
+    std::size_t mappedBytes = 0;
+    int width = 0;   // in pixels
+    int height = 0;
+    int scale = 1;   // pixels a logical pixel
+    std::array<ShmBuffer, 2> buffers;
+    wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
+};
+
+namespace {
+
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t /*version*/) {
+    auto* buffers = static_cast<WaylandWindowBuffers*>(data);
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && buffers->shm == nullptr) {
+        buffers->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    }
+}
+
+void OnGlobalRemoved(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
+
+const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
+
+void OnRelease(void* data, wl_buffer* /*buffer*/) {
+    static_cast<ShmBuffer*>(data)->held = false;
+}
+
+const wl_buffer_listener kBufferListener = {OnRelease};
+
+void OnFrameDone(void* data, wl_callback* callback, std::uint32_t /*time*/) {
+    auto* buffers = static_cast<WaylandWindowBuffers*>(data);
+    wl_callback_destroy(callback);
+    buffers->frame = nullptr;
+}
+
+const wl_callback_listener kFrameListener = {OnFrameDone};
+
+// Takes in the events that have arrived for our queue, without blocking: the
+// socket is read only when something is there to read.
+void TakeInEvents(WaylandWindowBuffers& b) {
+    while (wl_display_prepare_read_queue(b.display, b.queue) != 0) {
+        wl_display_dispatch_queue_pending(b.display, b.queue);
+    }
+    wl_display_flush(b.display);
+    pollfd ready = {wl_display_get_fd(b.display), POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) {
+        wl_display_read_events(b.display);
+    } else {
+        wl_display_cancel_read(b.display);
+    }
+    wl_display_dispatch_queue_pending(b.display, b.queue);
+}
+
+// Shared memory for both buffers, in one file of the process's own.
+bool MapBuffers(WaylandWindowBuffers& b) {
+    const int stride = b.width * 4;
+    const std::size_t one = static_cast<std::size_t>(stride) * b.height;
+    b.mappedBytes = one * b.buffers.size();
+    const int fd = memfd_create("quorandel-frames", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, static_cast<off_t>(b.mappedBytes)) != 0) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    b.mapped = mmap(nullptr, b.mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (b.mapped == MAP_FAILED) {
+        b.mapped = nullptr;
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(b.shm, fd, static_cast<std::int32_t>(b.mappedBytes));
+    close(fd);  // the compositor has its own descriptor once the request went
+    // One rectangle per run of tiles is the most a present sends; each
+    // buffer keeps as many of what it missed.
+    const std::size_t rectsMax = static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16);
+    for (std::size_t i = 0; i < b.buffers.size(); ++i) {
+        ShmBuffer& buffer = b.buffers[i];
+        buffer.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(b.mapped) + i * one);
+        buffer.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), b.width,
+                                                  b.height, stride, WL_SHM_FORMAT_XRGB8888);
+        wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
+        buffer.behind.resize(rectsMax);
+    }
+    wl_shm_pool_destroy(pool);
+    return true;
+}
+
+void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.x, PixelAt(from, r.x, y),
+                    static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
+    }
+}
+
+}  // namespace
+
+WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, int height,
+                                                 int scale) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+        info.info.wl.display == nullptr || info.info.wl.surface == nullptr) {
+        return nullptr;
+    }
+    auto* b = new WaylandWindowBuffers;
+    b->display = info.info.wl.display;
+    b->width = width;
+    b->height = height;
+    b->queue = wl_display_create_queue(b->display);
+    // Our registry, and SDL's surface as seen from our queue: what they make
+    // (the shared memory, the buffers, the frame callbacks) reports there.
+    auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(b->display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), b->queue);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_proxy_wrapper_destroy(display);
+    wl_registry_add_listener(registry, &kRegistryListener, b);
+    const bool answered = wl_display_roundtrip_queue(b->display, b->queue) >= 0;
+    wl_registry_destroy(registry);
+    b->surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(info.info.wl.surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(b->surface), b->queue);
+    if (!answered || b->shm == nullptr || !MapBuffers(*b)) {
+        DestroyWaylandWindowBuffers(b);
+        return nullptr;
+    }
+    b->scale = scale;
+    wl_surface_set_buffer_scale(b->surface, scale);
+    return b;
+}
+
+void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
+    if (b == nullptr) {
+        return;
+    }
+    if (b->frame != nullptr) {
+        wl_callback_destroy(b->frame);
+    }
+    for (ShmBuffer& buffer : b->buffers) {
+        if (buffer.buffer != nullptr) {
+            wl_buffer_destroy(buffer.buffer);
+        }
+    }
+    if (b->mapped != nullptr) {
+        munmap(b->mapped, b->mappedBytes);
+    }
+    if (b->shm != nullptr) {
+        wl_shm_destroy(b->shm);
+    }
+    if (b->surface != nullptr) {
+        wl_proxy_wrapper_destroy(b->surface);
+    }
+    wl_display_flush(b->display);
+    wl_event_queue_destroy(b->queue);
+    delete b;
+}
+
+bool WaylandWindowBuffersReady(WaylandWindowBuffers& b) {
+    TakeInEvents(b);
+    return b.frame == nullptr &&
+           std::any_of(b.buffers.begin(), b.buffers.end(), [](const ShmBuffer& buffer) {
+               return !buffer.held;
+           });
+}
+
+void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
+                                 const SDL_Rect* rects, int count) {
+    auto free = std::find_if(b.buffers.begin(), b.buffers.end(),
+                             [](const ShmBuffer& buffer) { return !buffer.held; });
+    if (free == b.buffers.end()) {
+        return;  // the caller asked WaylandWindowBuffersReady first
+    }
+    ShmBuffer& buffer = *free;
+    // First what the buffer missed while others were shown, then this frame.
+    const SDL_Rect whole = {0, 0, b.width, b.height};
+    if (buffer.behindWhole) {
+        CopyRect(pixels, buffer.pixels, b.width, whole);
+    } else {
+        for (int i = 0; i < buffer.behindCount; ++i) {
+            CopyRect(pixels, buffer.pixels, b.width, buffer.behind[i]);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        CopyRect(pixels, buffer.pixels, b.width, rects[i]);
+    }
+    buffer.behindWhole = false;
+    buffer.behindCount = 0;
+    for (ShmBuffer& other : b.buffers) {
+        if (&other == &buffer || other.behindWhole) {
+            continue;
+        }
+        if (other.behindCount + count > static_cast<int>(other.behind.size())) {
+            other.behindWhole = true;
+            continue;
+        }
+        std::copy(rects, rects + count, other.behind.begin() + other.behindCount);
+        other.behindCount += count;
+    }
+
+    wl_surface_attach(b.surface, buffer.buffer, 0, 0);
+    // Damage in the buffer's pixels where the compositor knows it (version
+    // 4); before that, in the surface's, a scaled pixel rounded outwards.
+    const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(b.surface)) >=
+                          WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        if (inBuffer) {
+            wl_surface_damage_buffer(b.surface, r.x, r.y, r.w, r.h);
+        } else {
+            const int left = r.x / b.scale;
+            const int top = r.y / b.scale;
+            wl_surface_damage(b.surface, left, top, (r.x + r.w + b.scale - 1) / b.scale - left,
+                              (r.y + r.h + b.scale - 1) / b.scale - top);
+        }
+    }
+    b.frame = wl_surface_frame(b.surface);
+    wl_callback_add_listener(b.frame, &kFrameListener, &b);
+    wl_surface_commit(b.surface);
+    buffer.held = true;
+    wl_display_flush(b.display);
+}

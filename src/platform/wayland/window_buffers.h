@@ -1,0 +1,38 @@
+// The pixels of a Wayland window, presented by us rather than by SDL: SDL's
+// own route uploads a whole streaming texture and presents it every frame,
+// whatever changed, so a frame would cost what the screen costs. Here two
+// wl_shm buffers of the layer's own take turns on the window's surface, and
+// each frame sends the compositor only the rectangles that changed
+// (wl_surface_damage_buffer).
+//
+// A buffer is written only once the compositor has released it, and a frame
+// goes only once the compositor has taken the last one (its frame callback
+// came back): until then the pass goes on without waiting, and what it
+// changed waits in the map of changes for a later frame. Releases and frame
+// callbacks come in on an event queue of the layer's own, so SDL's pump
+// neither sees nor drops them.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Rect;
+struct Surface;
+
+struct WaylandWindowBuffers;
+
+// Buffers for the window's surface of width x height pixels, shown at
+// `scale` pixels a logical pixel; nullptr where the window is not on
+// Wayland or the compositor offers no shared memory.
+WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, int height,
+                                                 int scale);
+void DestroyWaylandWindowBuffers(WaylandWindowBuffers* buffers);
+
+// Whether a frame may go now: a buffer is free and the compositor took the
+// last frame. Takes in what the compositor sent, without waiting for it.
+bool WaylandWindowBuffersReady(WaylandWindowBuffers& buffers);
+
+// Shows those rectangles of `pixels` (the window's XRGB pixels, as large as
+// the buffers) on the window, in a free buffer.
+void PresentWaylandWindowBuffers(WaylandWindowBuffers& buffers, const Surface& pixels,
+                                 const SDL_Rect* rects, int count);
