@@ -187,6 +187,17 @@ void ConvertRects(const Surface& from, std::uint8_t* to, int toPitch, std::uint3
     }
 }
 
+// After a present that could not go out (the server still read the one
+// before), the next one sends `whole`, the whole window, in place of `rects`.
+void SendWholeWhereOwed(WindowPixels& output, const SDL_Rect& whole, const SDL_Rect*& rects,
+                        int& count) {
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+}
+
 // Puts the rectangles of the window's X image, converted first where the
 // image's layout is not ours. Where the server still reads the last present,
 // nothing is written now, and the next present makes up for it whole.
@@ -197,11 +208,7 @@ void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
         return;
     }
     const SDL_Rect whole = {0, 0, output.width, output.height};
-    if (output.owesWholePut) {
-        output.owesWholePut = false;
-        rects = &whole;
-        count = 1;
-    }
+    SendWholeWhereOwed(output, whole, rects, count);
     if (output.route == PixelRoute::XImageConverted) {
         const ImagePixels image = PixelsOf(*output.image);
         for (int i = 0; i < count; ++i) {
@@ -223,11 +230,7 @@ void PresentWayland(HWND window, const SDL_Rect* rects, int count) {
         return;
     }
     const SDL_Rect whole = {0, 0, output.width, output.height};
-    if (output.owesWholePut) {
-        output.owesWholePut = false;
-        rects = &whole;
-        count = 1;
-    }
+    SendWholeWhereOwed(output, whole, rects, count);
     PresentWaylandWindowBuffers(*output.buffers, window->surface, rects, count);
 }
 
