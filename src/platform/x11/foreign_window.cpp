@@ -73,6 +73,13 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (gone && IsForeignOrChild(error->resourceid)) {
         return 0;
     }
+    // A graphics context made for a child whose parent had gone already
+    // never came to be (its making failed on the window, above): freeing it
+    // as the child's presentation ends fails too, and harms nothing.
+    constexpr unsigned char kFreeGc = 60;  // the core protocol's FreeGC request
+    if (error->error_code == BadGC && error->request_code == kFreeGc) {
+        return 0;
+    }
     return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
 }
 

@@ -138,12 +138,7 @@ X11WindowImage* CreateX11WindowImage(SDL_Window* window, int width, int height) 
         DestroyX11WindowImage(x);
         return nullptr;
     }
-    // A window gone meanwhile (a saver's host destroyed with it) gives no
-    // context to put the image with.
-    if (!SucceedsOnServer(display, [&] { x->gc = XCreateGC(display, x->window, 0, nullptr); })) {
-        DestroyX11WindowImage(x);
-        return nullptr;
-    }
+    x->gc = XCreateGC(display, x->window, 0, nullptr);
     return x;
 }
 
@@ -152,8 +147,7 @@ void DestroyX11WindowImage(X11WindowImage* x) {
         return;
     }
     if (x->gc != nullptr) {
-        // Quietly where the server never made it (its window was gone).
-        SucceedsOnServer(x->display, [&] { XFreeGC(x->display, x->gc); });
+        XFreeGC(x->display, x->gc);
     }
     if (x->image != nullptr) {
         if (x->shared) {
