@@ -8,9 +8,6 @@
 
 struct SDL_Window;
 
-// Whether windows are on Wayland, where full screen is asked for this way.
-bool OnWayland();
-
 // Asks the compositor to show the (shown) window full screen on the output
 // of its choice.
 void GoFullScreenWhereTheUserIs(SDL_Window* window);

@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include "platform/wayland/sdl_wayland_window.h"
 
 int PixelsPerLogicalPixel() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "wayland") != 0) {
+    if (!OnWayland()) {
         return 1;
     }
     // SDL's desktop mode of an output is its logical size; its first, largest

@@ -1,7 +1,6 @@
 #include "platform/wayland/window_buffers.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/wayland/sdl_wayland_window.h"
 
 namespace {
 
@@ -133,14 +133,12 @@ void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rec
 
 WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, int height,
                                                  int scale) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
-        info.info.wl.display == nullptr || info.info.wl.surface == nullptr) {
+    const WaylandWindowOf wayland = WaylandWindowOfSdl(window);
+    if (wayland.display == nullptr || wayland.surface == nullptr) {
         return nullptr;
     }
     auto* b = new WaylandWindowBuffers;
-    b->display = info.info.wl.display;
+    b->display = wayland.display;
     b->width = width;
     b->height = height;
     b->queue = wl_display_create_queue(b->display);
@@ -153,7 +151,7 @@ WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, 
     wl_registry_add_listener(registry, &kRegistryListener, b);
     const bool answered = wl_display_roundtrip_queue(b->display, b->queue) >= 0;
     wl_registry_destroy(registry);
-    b->surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(info.info.wl.surface));
+    b->surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(wayland.surface));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(b->surface), b->queue);
     if (!answered || b->shm == nullptr || !MapBuffers(*b)) {
         DestroyWaylandWindowBuffers(b);

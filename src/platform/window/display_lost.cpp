@@ -1,7 +1,6 @@
 #include "platform/window/display_lost.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/wayland/sdl_wayland_window.h"
 #include "platform/window/window_record.h"
 
 namespace {
@@ -33,15 +33,13 @@ void EndWhenXDisplayIsLost() {
 
 void EndIfWaylandDisplayIsLost() {
     HWND window = FirstWindow();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window->sdl, &info) ||
-        info.subsystem != SDL_SYSWM_WAYLAND) {
+    const WaylandWindowOf wayland = WaylandWindowOfSdl(window != nullptr ? window->sdl : nullptr);
+    if (wayland.display == nullptr) {
         return;
     }
     // SDL turns a broken connection into the same quit as a signal: the
     // connection's own error tells them apart.
-    if (wl_display_get_error(info.info.wl.display) != 0) {
+    if (wl_display_get_error(wayland.display) != 0) {
         SayLostAndEnd();
     }
 }

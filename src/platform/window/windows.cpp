@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_records.h"
 #include "platform/gdi/window_seam.h"
 #include "platform/wayland/full_screen.h"
+#include "platform/wayland/sdl_wayland_window.h"
 #include "platform/wayland/output_scale.h"
 #include "platform/window/display.h"
 #include "platform/window/presentation.h"
