@@ -92,6 +92,18 @@ protected:
         return ReadPpm(path);
     }
 
+    // Starts the program as the user and waits until sway has given its
+    // window the focus, as it does a new window where the user is.
+    void StartProgramWithTheFocus() {
+        ASSERT_TRUE(
+            user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
+        ASSERT_TRUE(PollUntil(30s, [this] {
+            return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
+                   !program_run_.Running();
+        }) && program_run_.Running())
+            << "the program's window did not get the focus\n" << program_run_.Errors();
+    }
+
     std::string logPrefix_ = LogPrefix();
     OtherUser user_;
     ChildProcess sway_;
@@ -105,13 +117,10 @@ protected:
 // screen, with the keyboard, and Escape ends it without a click first.
 TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
     ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "focus", "output", "HEADLESS-2"}));
-    ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
-
-    ASSERT_TRUE(PollUntil(30s, [this] {
-        return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
-               !program_run_.Running();
-    }) && program_run_.Running())
-        << "the program's window did not get the focus\n" << program_run_.Errors();
+    StartProgramWithTheFocus();
+    if (HasFatalFailure()) {
+        return;
+    }
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return ShotOf("HEADLESS-2"); },
                                            logPrefix_ + "-last.ppm");
 
@@ -134,12 +143,10 @@ TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
 TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
     constexpr int kStartWidth = 1280;  // the headless outputs' size
     constexpr int kStartHeight = 720;
-    ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
-    ASSERT_TRUE(PollUntil(30s, [this] {
-        return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
-               !program_run_.Running();
-    }) && program_run_.Running())
-        << "the program's window did not get the focus\n" << program_run_.Errors();
+    StartProgramWithTheFocus();
+    if (HasFatalFailure()) {
+        return;
+    }
 
     ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
 
