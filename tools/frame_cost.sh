@@ -4,14 +4,15 @@
 # one plain copy of a frame's pixels and against XScreenSaver's `grav -root
 # -trail` (three bodies with trails too) on the same server in the same run.
 #
-#   tools/frame_cost.sh [--runs N] [--seconds S] [--warmup S]
+#   tools/frame_cost.sh [--runs N] [--seconds S] [--frame-seconds S] [--warmup S]
 #                       [--builds "grav native win32 scr"] [--sizes "1920x1080 3840x2160"]
 #                       [--native-build DIR] [--win32-build DIR] [--base-build DIR]
 #                       [--depth D]
 #
 # For every run and screen size it starts a fresh Xvfb of that size and
 # measures each build on it in turn: runs it full-screen, lets it warm up,
-# then counts the frames it shows and the CPU time spent for some seconds
+# then counts the CPU time spent for some seconds and after that the frames
+# it shows, so that the watching of its frames is not in its CPU time
 # (tools/frame_cost/frame_counter.cpp does the counting), and right after
 # times a plain copy of one frame (the FrameCopy benchmark). The Linux build
 # is measured as the program plus the X server; the Windows build,
@@ -46,6 +47,7 @@ win32_build=$root/build/win32
 
 runs=5
 seconds=5
+frame_seconds=3
 warmup=2
 builds="grav native win32 scr"
 sizes="1920x1080 3840x2160"
@@ -54,6 +56,7 @@ while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
         --seconds) seconds=$2; shift 2 ;;
+        --frame-seconds) frame_seconds=$2; shift 2 ;;
         --warmup) warmup=$2; shift 2 ;;
         --builds) builds=$2; shift 2 ;;
         --sizes) sizes=$2; shift 2 ;;
@@ -161,7 +164,7 @@ measure() {
                      "$program")
             counter_options=(--no-window)
             watched+=(--watch "$weston_pid") ;;
-        grav) command=("$grav_program" -root -trail); counter_options=(--no-window) ;;
+        grav) command=("$grav_program" -root -trail); counter_options=(--root) ;;
         win32 | scr)
             if [ ! -d "$WINEPREFIX" ]; then
                 echo "frame_cost: making the Wine prefix $WINEPREFIX" >&2
@@ -177,6 +180,7 @@ measure() {
             fi ;;
     esac
     if ! "$counter" "${watched[@]}" --warmup "$warmup" --seconds "$seconds" \
+        --frame-seconds "$frame_seconds" \
         "${counter_options[@]}" -- "${command[@]}" >"$work/counted" 2>"$work/counter.log"; then
         echo "frame_cost: counting $build at $size failed:" >&2
         cat "$work/counter.log" >&2
@@ -199,6 +203,7 @@ measure() {
             return name == "quorandel"
         }
         $1 == "frames" { frames = $2 }
+        $1 == "frame_seconds" { frame_seconds = $2 }
         $1 == "seconds" { seconds = $2 }
         $1 == "cpu" {
             if ($2 == xvfb) x += $4
@@ -211,7 +216,7 @@ measure() {
         }
         $1 == "rss" && program_name($3) { rss += $4 }
         END {
-            if (build != "grav" && build !~ /wayland$/ && frames == 0) {
+            if (build !~ /wayland$/ && frames == 0) {
                 print "frame_cost: no frames counted" > "/dev/stderr"; exit 1
             }
             if ((build == "win32" || build == "scr" || build ~ /wayland$/) && servers == 0) {
@@ -219,8 +224,9 @@ measure() {
                 exit 1
             }
             per_second = 1000 * (program + server + x) / seconds
+            fps = frames > 0 ? frames / frame_seconds : 0
             if (frames > 0) {
-                ms = 1000 / frames
+                ms = 1000 / (fps * seconds)
                 per_frame = sprintf("%8.3f %8.3f %8.3f %8.3f", program * ms, server * ms,
                                     x * ms, (program + server + x) * ms)
             } else {
@@ -234,7 +240,7 @@ measure() {
             }
             vs_grav = grav == "" ? sprintf("%7s", "-") : sprintf("%7.3f", per_second / grav)
             printf "%-12s %-9s %6.1f %s %5.0f%% %s %8.1f %s %7.1f %8.3f %s\n",
-                build, size, frames / seconds, per_frame, 100 * (program + server + x) / seconds,
+                build, size, fps, per_frame, 100 * (program + server + x) / seconds,
                 vs_copy, per_second, vs_grav, rss / 1024, others * 1000 / seconds, names
         }' "$work/counted"
 }
@@ -250,7 +256,8 @@ echo "  wsrv: wineserver or weston; xsrv: Xvfb; total = prog + wsrv + xsrv; core
 echo "  one core), a plain frame copy measured right after, and total / copy;"
 echo "  CPU milliseconds per wall second (prog + wsrv + xsrv) and its ratio to"
 echo "  grav -root -trail's in the same round; the program's resident megabytes."
-echo "  ${warmup} s of warm-up, ${seconds} s counted, ${runs} run(s)."
+echo "  ${warmup} s of warm-up, ${seconds} s of CPU counted, then ${frame_seconds} s of frames"
+echo "  (no one watches the screen while CPU is counted), ${runs} run(s)."
 header
 # grav first in each round, so that every row of the round can be held to it.
 ordered=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -vx grav) | grep . )

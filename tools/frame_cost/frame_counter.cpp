@@ -1,35 +1,42 @@
 // Counts the frames a program shows and the CPU time it and the X server spend
 // on them, from outside the program: the measuring half of tools/frame_cost.sh.
 //
-//   quorandel_frame_counter [--warmup S] [--seconds S] [--watch PID]... [--no-window]
+//   quorandel_frame_counter [--warmup S] [--seconds S] [--frame-seconds S]
+//                           [--watch PID]... [--no-window | --root]
 //                           -- PROGRAM [ARGS...]
 //
 // It starts PROGRAM, waits for its window (the one titled Quorandel, found as
-// the end-to-end tests find it), and watches that window's damage through the
-// X DAMAGE extension. The server reports damage once when the window's
-// damaged region goes from empty to not empty; the counter empties the region
-// at once, so every present raises one event or a few in quick succession.
-// Events less than 5 ms apart are one burst, and a burst is one shown frame:
-// the program pauses at least 10 ms after every frame, so two frames never fall
+// the end-to-end tests find it), lets it warm up for --warmup seconds, then
+// reads the CPU time of PROGRAM and everything PROGRAM started, and of every
+// --watch process (the X server), for --seconds. Only then does it count the
+// frames, for --frame-seconds more: watching damage costs the X server a
+// region, an event and a request per frame, which a user's screen without a
+// compositor does not pay and which would be charged to the program watched
+// but not to a hack drawing on the root window measured beside it.
+//
+// Frames are counted from the window's damage through the X DAMAGE
+// extension. The server reports damage once when the window's damaged region
+// goes from empty to not empty; the counter empties the region at once, so
+// every present raises one event or a few in quick succession. Events less
+// than 5 ms apart are one burst, and a burst is one shown frame: the programs
+// measured pause about 10 ms after every frame, so two frames never fall
 // within a few milliseconds of each other.
 //
-// After --warmup seconds it reads the CPU time of PROGRAM and everything
-// PROGRAM started, and of every --watch process (the X server), counts frames
-// for --seconds, and reads the CPU times again. A process's CPU time is its
-// user + system time, all its threads, living and ended, read in nanoseconds
-// from the process's CPU clock: /proc/PID/stat's clock ticks (10 ms) would be
-// too coarse for a few seconds of a light program. The counter makes itself a
-// child subreaper, so processes that PROGRAM's processes leave behind (Wine's
-// server and services detach themselves) stay its descendants and are counted
-// and ended with it.
+// A process's CPU time is its user + system time, all its threads, living and
+// ended, read in nanoseconds from the process's CPU clock: /proc/PID/stat's
+// clock ticks (10 ms) would be too coarse for a few seconds of a light
+// program. The counter makes itself a child subreaper, so processes that
+// PROGRAM's processes leave behind (Wine's server and services detach
+// themselves) stay its descendants and are counted and ended with it.
 //
-// With --no-window the counter waits for no window and counts no frames: for
-// a program drawing on the root window (an XScreenSaver hack run with -root,
-// measured beside ours), only the CPU time is read.
+// With --root the frames are those drawn on the root window (an XScreenSaver
+// hack run with -root); with --no-window the counter waits for no window and
+// counts no frames (a program whose window is not on this X server).
 //
 // Output, one fact per line:
-//   frames N
-//   seconds S
+//   frames N               (shown within frame_seconds)
+//   frame_seconds S
+//   seconds S              (the CPU times' wall time)
 //   cpu PID COMM SECONDS   (one line per process, watched ones first)
 //   rss PID COMM KILOBYTES (resident memory at the end, one line per counted
 //                           process that is not watched)
@@ -70,8 +77,9 @@ constexpr double kBurstGapSeconds = 0.005;
 struct Options {
     double warmupSeconds = 2.0;
     double measureSeconds = 5.0;
+    double frameSeconds = 5.0;
     std::vector<pid_t> watched;
-    bool window = true;
+    enum class Frames { OfTheWindow, OfTheRoot, Uncounted } frames = Frames::OfTheWindow;
     std::vector<char*> command;
 };
 
@@ -93,10 +101,14 @@ Options ParseOptions(int argc, char** argv) {
             options.warmupSeconds = std::atof(argv[++i]);
         } else if (arg == "--seconds" && hasValue) {
             options.measureSeconds = std::atof(argv[++i]);
+        } else if (arg == "--frame-seconds" && hasValue) {
+            options.frameSeconds = std::atof(argv[++i]);
         } else if (arg == "--watch" && hasValue) {
             options.watched.push_back(static_cast<pid_t>(std::atol(argv[++i])));
         } else if (arg == "--no-window") {
-            options.window = false;
+            options.frames = Options::Frames::Uncounted;
+        } else if (arg == "--root") {
+            options.frames = Options::Frames::OfTheRoot;
         } else {
             Fail("unknown or incomplete option " + arg);
         }
@@ -276,7 +288,6 @@ struct FrameCount {
     Clock::time_point lastEvent{};
     bool seenEvent = false;
     long frames = 0;
-    bool counting = false;
 
     // Handles what the server sent by `until`, or until the child exits.
     // Returns false once the window is gone.
@@ -310,7 +321,7 @@ struct FrameCount {
         const bool newBurst = !seenEvent || SecondsSince(lastEvent, now) > kBurstGapSeconds;
         seenEvent = true;
         lastEvent = now;
-        if (newBurst && counting) {
+        if (newBurst) {
             ++frames;
         }
     }
@@ -344,37 +355,50 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    // Without a window to watch, the same loop just waits out the time.
-    FrameCount count{display, None, damageEvent};
-    if (options.window) {
-        const Window window = WaitForWindow(display, child);
-        XSelectInput(display, window, StructureNotifyMask);
-        count.damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-        XFlush(display);
+    // The window is found first, so that the warm-up starts with it shown.
+    Window watched = None;
+    if (options.frames == Options::Frames::OfTheWindow) {
+        watched = WaitForWindow(display, child);
+        XSelectInput(display, watched, StructureNotifyMask);
+    } else if (options.frames == Options::Frames::OfTheRoot) {
+        watched = DefaultRootWindow(display);
     }
+    XFlush(display);
+    // Until frames are counted the same loop just waits out the time.
+    FrameCount count{display, None, damageEvent};
+    auto runFor = [&](double seconds) {
+        return count.RunUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(seconds)),
+                              child);
+    };
 
-    const Clock::time_point warmedUp =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(options.warmupSeconds));
-    count.RunUntil(warmedUp, child);
+    bool windowStayed = runFor(options.warmupSeconds);
     if (!ChildRunning(child)) {
         Fail("the program exited during the warm-up");
     }
     const std::map<pid_t, ProcessTimes> before = CountedProcesses(options.watched);
     const Clock::time_point start = Clock::now();
-    count.counting = true;
-    const bool windowStayed =
-        count.RunUntil(start + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(options.measureSeconds)),
-                       child);
+    windowStayed = windowStayed && runFor(options.measureSeconds);
     const std::map<pid_t, ProcessTimes> after = CountedProcesses(options.watched);
     const double seconds = SecondsSince(start, Clock::now());
+
+    double frameSeconds = 0.0;
+    if (watched != None && windowStayed) {
+        count.damage = XDamageCreate(display, watched, XDamageReportNonEmpty);
+        XFlush(display);
+        const Clock::time_point framesStart = Clock::now();
+        windowStayed = runFor(options.frameSeconds);
+        frameSeconds = SecondsSince(framesStart, Clock::now());
+        XDamageDestroy(display, count.damage);
+        XFlush(display);
+    }
     if (!windowStayed || !ChildRunning(child)) {
         EndDescendants(child);
-        Fail("the program's window went away while frames were counted");
+        Fail("the program's window went away while it was measured");
     }
 
-    std::printf("frames %ld\nseconds %.3f\n", count.frames, seconds);
+    std::printf("frames %ld\nframe_seconds %.3f\nseconds %.3f\n", count.frames, frameSeconds,
+                seconds);
     // Processes there at both readings; one that came or went in between
     // cannot be measured whole and is left out (none does once warmed up).
     auto print = [&](pid_t pid) {
