@@ -9,9 +9,9 @@
 # bench    what tools/frame_cost.sh measures the program against (make bench)
 set -euo pipefail
 
-# The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib
-# and Wayland client headers.
-run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libwayland-dev)
+# The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib,
+# XCB (with its MIT-SHM half) and Wayland client headers.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev)
 
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its

@@ -1,8 +1,10 @@
-// A screen saver's child window in a window of another X client (the
-// daemon's, the preview pane's) allocates no more per frame than the
-// program's window: its presents, the X events of its child and of its
-// parent, and its size looked up every pass included. On a virtual X screen of the
-// test's own, with the X11 video driver.
+// Once shown, a window allocates nothing per frame on a real X server: not
+// the program's own window, not a screen saver's child in a window of another
+// X client (the daemon's, the preview pane's), their presents, completions
+// and sizes looked up every pass included. What a desktop does to the windows
+// now and then (exposing, moving) costs SDL and Xlib a few blocks an event,
+// and no more in the child than in the program's window. On a virtual X
+// screen of the test's own, with the X11 video driver.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines None, a name GoogleTest uses.
 #include <X11/Xlib.h>
@@ -27,10 +29,20 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// Allocations over a run of passes in `window`, the window's size looked up
-// every pass as the saver's loop does; now and then `exposed` is exposed and
-// `moved` moved, as a desktop does to windows.
-std::size_t AllocationsOverPasses(HWND window, Display* x, Window exposed, Window moved, int& drawn) {
+struct Allocations {
+    std::size_t quiet = 0;    // over passes with nothing from outside
+    std::size_t desktop = 0;  // over passes with a desktop's events among them
+    int drawn = 0;            // frames drawn over the two
+};
+
+// How often an exposure and a move come, in passes.
+constexpr int kDesktopEventEvery = 250;
+
+// Allocations over runs of passes in `window`, the window's size looked up
+// every pass as the saver's loop does: first with nothing from outside, then
+// with `exposed` exposed and `moved` moved now and then, as a desktop does to
+// windows.
+Allocations AllocationsOverPasses(HWND window, Display* x, Window exposed, Window moved) {
     std::srand(2);
     ResetBodies();
     const RenderSurfaces surfaces = CreateRenderSurfaces(window, kWidth, kHeight);
@@ -38,28 +50,30 @@ std::size_t AllocationsOverPasses(HWND window, Display* x, Window exposed, Windo
     for (int pass = 0; pass < 100; ++pass) {
         RunFramePass(surfaces);
     }
-    const std::size_t before = AllocationCount();
-    drawn = 0;
-    for (int pass = 0; pass < 5000; ++pass) {
-        drawn += RunFramePass(surfaces) == PassEnd::Drawn ? 1 : 0;
-        RECT client;
-        GetClientRect(window, &client);
-        if (pass % 250 == 0) {
-            XClearArea(x, exposed, 0, 0, 0, 0, True);
-            XMoveWindow(x, moved, 10 + pass % 2, 10);
-            XFlush(x);
+    Allocations counted;
+    for (const bool desktop : {false, true}) {
+        const std::size_t before = AllocationCount();
+        for (int pass = 0; pass < 5000; ++pass) {
+            counted.drawn += RunFramePass(surfaces) == PassEnd::Drawn ? 1 : 0;
+            RECT client;
+            GetClientRect(window, &client);
+            if (desktop && pass % kDesktopEventEvery == 0) {
+                XClearArea(x, exposed, 0, 0, 0, 0, True);
+                XMoveWindow(x, moved, 10 + pass / kDesktopEventEvery % 2, 10);
+                XFlush(x);
+            }
         }
+        (desktop ? counted.desktop : counted.quiet) = AllocationCount() - before;
     }
-    return AllocationCount() - before;
+    return counted;
 }
 
-// No present waits for a reply from the X server. What an X window costs per
-// frame is at most the one event the server sends back when it has read a
-// frame from shared memory (libxcb allocates a small block for each event it
-// reads), and a present that finds the last frame still being read sends
-// nothing: at most one block a drawn frame, in the program's window and in
-// the saver's child, which has its parent's events to take in too.
-TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
+// No present waits for a reply from the X server, and the one event a frame
+// brings back (the server has read the frame from shared memory) is read
+// into a buffer of the window's own: nothing per frame. A desktop's
+// exposure or move is met by SDL with a few requests and events, each a
+// block or two in Xlib and libxcb.
+TEST(SaverAllocation, NoneAFrameInTheProgramsWindowOrInAForeignOne) {
     VirtualScreen screen;
     ASSERT_TRUE(screen.Start(640, 480, "saver-allocation-xvfb")) << screen.Error();
     setenv("DISPLAY", screen.Name().c_str(), 1);
@@ -76,8 +90,7 @@ TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
     ASSERT_NE(own, nullptr);
     const Window ownWindow = FindViewableWindow(x, "Quorandel").value_or(0);
     ASSERT_NE(ownWindow, 0u);
-    int ownDrawn = 0;
-    const std::size_t ownAllocations = AllocationsOverPasses(own, x, ownWindow, ownWindow, ownDrawn);
+    const Allocations ownAllocations = AllocationsOverPasses(own, x, ownWindow, ownWindow);
     // Left open: its destruction would end the run, as the saver's would.
 
     std::string error;
@@ -91,17 +104,16 @@ TEST(SaverAllocation, NoMorePerFrameInAForeignWindowThanInTheProgramsOwn) {
     }
     const Window childWindow = OnlyChildOf(x, host);
     ASSERT_NE(childWindow, 0u);
-    int childDrawn = 0;
-    const std::size_t childAllocations = AllocationsOverPasses(child, x, childWindow, host, childDrawn);
+    const Allocations childAllocations = AllocationsOverPasses(child, x, childWindow, host);
 
-    EXPECT_GT(ownDrawn, 4000);
-    EXPECT_GT(childDrawn, 4000);
-    EXPECT_LE(ownAllocations, static_cast<std::size_t>(ownDrawn))
-        << "the program's window allocated " << ownAllocations << " times over " << ownDrawn
-        << " frames";
-    EXPECT_LE(childAllocations, static_cast<std::size_t>(childDrawn))
-        << "the saver's child allocated " << childAllocations << " times over " << childDrawn
-        << " frames";
+    EXPECT_GT(ownAllocations.drawn, 8000);
+    EXPECT_GT(childAllocations.drawn, 8000);
+    EXPECT_EQ(ownAllocations.quiet, 0u) << "in the program's window";
+    EXPECT_EQ(childAllocations.quiet, 0u) << "in the saver's child";
+    // A dozen blocks an exposure and move at the most.
+    const std::size_t desktopEvents = 5000 / kDesktopEventEvery;
+    EXPECT_LE(ownAllocations.desktop, 12 * desktopEvents) << "in the program's window";
+    EXPECT_LE(childAllocations.desktop, 12 * desktopEvents) << "in the saver's child";
     EXPECT_TRUE(g_running) << "the child ended on its own";
     // The windows go before their X server does: a window still open at the
     // process's end hands the keyboard focus back to a server then gone.
