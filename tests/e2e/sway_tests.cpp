@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,9 +97,9 @@ protected:
 
     // Starts the program as the user and waits until sway has given its
     // window the focus, as it does a new window where the user is.
-    void StartProgramWithTheFocus() {
-        ASSERT_TRUE(
-            user_.Start(program_run_, {program_}, Environment(), logPrefix_ + "-program"));
+    void StartProgramWithTheFocus(std::vector<std::string> environment = {}) {
+        ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(std::move(environment)),
+                                logPrefix_ + "-program"));
         ASSERT_TRUE(PollUntil(30s, [this] {
             return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
                    !program_run_.Running();
@@ -174,6 +177,71 @@ TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
     EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in " << looks
                               << " looks; last: " << logPrefix_ << "-last.ppm";
     EXPECT_TRUE(program_run_.Running()) << program_run_.Errors();
+}
+
+// The area each commit of a surface asks the compositor to repaint, in the
+// order of the commits, from libwayland's log of a client's requests
+// (WAYLAND_DEBUG=client): the damage the surface gathered since its last
+// commit, rectangles summed.
+std::vector<long> DamagePerCommit(const std::string& log) {
+    std::vector<long> commits;
+    std::map<std::string, long> pending;  // by surface
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(" -> wl_surface@");
+        const std::size_t dot = line.find('.', at);
+        const std::size_t open = line.find('(', dot);
+        if (at == std::string::npos || dot == std::string::npos || open == std::string::npos) {
+            continue;
+        }
+        const std::string surface = line.substr(at + 4, dot - at - 4);
+        const std::string request = line.substr(dot + 1, open - dot - 1);
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        if ((request == "damage" || request == "damage_buffer") &&
+            std::sscanf(line.c_str() + open, "(%d, %d, %d, %d)", &x, &y, &width, &height) == 4) {
+            pending[surface] += static_cast<long>(width) * height;
+        } else if (request == "commit") {
+            commits.push_back(pending[surface]);
+            pending[surface] = 0;
+        }
+    }
+    return commits;
+}
+
+// Once shown whole, the window has the compositor repaint only what its
+// frames changed, the trails: a commit damaging the whole window at every
+// frame would have the compositor repaint the screen a hundred times a
+// second. (SDL marks its own surface wholly damaged at each of its frame
+// callbacks, so the frames must not be committed there.)
+TEST_F(OnSwayWithTwoOutputs, HasTheCompositorRepaintOnlyWhatTheFramesChanged) {
+    constexpr long kWindowArea = 1280L * 720;  // the headless outputs' size
+    StartProgramWithTheFocus({"WAYLAND_DEBUG=client"});
+    if (HasFatalFailure()) {
+        return;
+    }
+    std::vector<long> commits;
+    std::size_t firstWhole = 0;
+    PollUntil(20s, [&] {
+        commits = DamagePerCommit(program_run_.Errors());
+        firstWhole = 0;
+        while (firstWhole < commits.size() && commits[firstWhole] < kWindowArea) {
+            ++firstWhole;
+        }
+        return commits.size() > firstWhole + 200;
+    });
+    program_run_.Kill();
+    ASSERT_GT(commits.size(), firstWhole + 200) << "too few frames were committed";
+    int wholeRepaints = 0;
+    for (std::size_t i = firstWhole + 1; i < commits.size(); ++i) {
+        wholeRepaints += commits[i] >= kWindowArea * 9 / 10 ? 1 : 0;
+    }
+    // The window's first content may come in two commits: the frame and
+    // what it is shown over.
+    EXPECT_LE(wholeRepaints, 1) << "of " << commits.size() - firstWhole - 1
+                                << " commits after the first whole frame";
 }
 
 }  // namespace

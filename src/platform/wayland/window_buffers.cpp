@@ -32,8 +32,15 @@ struct ShmBuffer {
 struct WaylandWindowBuffers {
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;   // the layer's own
-    wl_surface* surface = nullptr;     // SDL's surface, through a wrapper on our queue
+    wl_surface* window = nullptr;      // SDL's surface, through a wrapper on our queue
+    wl_surface* surface = nullptr;     // where the frames go: our own, or else SDL's
     wl_shm* shm = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+    bool viewports = false;  // the compositor scales surfaces to a size (SDL's window has a viewport)
+    wl_subsurface* subsurface = nullptr;
+    wl_buffer* backdrop = nullptr;  // SDL's surface's one black pixel, shown at the window's size
+    bool backdropShown = false;
     void* mapped = nullptr;
     std::size_t mappedBytes = 0;
     int width = 0;   // in pixels
@@ -46,10 +53,21 @@ struct WaylandWindowBuffers {
 namespace {
 
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-              std::uint32_t /*version*/) {
-    auto* buffers = static_cast<WaylandWindowBuffers*>(data);
-    if (std::strcmp(interface, wl_shm_interface.name) == 0 && buffers->shm == nullptr) {
-        buffers->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+              std::uint32_t version) {
+    auto* b = static_cast<WaylandWindowBuffers*>(data);
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && b->shm == nullptr) {
+        b->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (std::strcmp(interface, wl_compositor_interface.name) == 0 &&
+               b->compositor == nullptr) {
+        b->compositor = static_cast<wl_compositor*>(
+            // Buffer scales from version 3, damage in buffer pixels from 4.
+            wl_registry_bind(registry, name, &wl_compositor_interface, std::min(version, 4u)));
+    } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0 &&
+               b->subcompositor == nullptr) {
+        b->subcompositor = static_cast<wl_subcompositor*>(
+            wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    } else if (std::strcmp(interface, "wp_viewporter") == 0) {
+        b->viewports = true;
     }
 }
 
@@ -91,7 +109,8 @@ void TakeInEvents(WaylandWindowBuffers& b) {
 bool MapBuffers(WaylandWindowBuffers& b) {
     const int stride = b.width * 4;
     const std::size_t one = static_cast<std::size_t>(stride) * b.height;
-    b.mappedBytes = one * b.buffers.size();
+    // The frames' buffers, then the backdrop's pixel, black as the file starts.
+    b.mappedBytes = one * b.buffers.size() + sizeof(std::uint32_t);
     const int fd = memfd_create("quorandel-frames", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(b.mappedBytes)) != 0) {
         if (fd >= 0) {
@@ -118,6 +137,10 @@ bool MapBuffers(WaylandWindowBuffers& b) {
         wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
         buffer.behind.resize(rectsMax);
     }
+    if (b.subsurface != nullptr) {
+        b.backdrop = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.buffers.size() * one),
+                                               1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+    }
     wl_shm_pool_destroy(pool);
     return true;
 }
@@ -127,6 +150,31 @@ void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rec
         std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.x, PixelAt(from, r.x, y),
                     static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
     }
+}
+
+// The frames go on a surface of our own, placed over SDL's and taking its
+// own commits (desynchronised), where the compositor allows: SDL asks for a
+// frame callback on its surface and, at each, marks the whole surface
+// damaged, so every frame committed there would make the compositor repaint
+// the whole screen. SDL's surface is committed once, with one black pixel
+// that its viewport shows at the window's size; our surface takes no input,
+// so the pointer stays SDL's. Where the compositor has no subsurfaces or no
+// viewports, the frames go on SDL's surface.
+void ShowFramesOnASurfaceOfOurOwn(WaylandWindowBuffers& b) {
+    if (b.compositor == nullptr || b.subcompositor == nullptr || !b.viewports) {
+        b.surface = b.window;
+        return;
+    }
+    b.surface = wl_compositor_create_surface(b.compositor);
+    b.subsurface = wl_subcompositor_get_subsurface(b.subcompositor, b.surface, b.window);
+    wl_subsurface_set_desync(b.subsurface);
+    wl_region* nothing = wl_compositor_create_region(b.compositor);
+    wl_surface_set_input_region(b.surface, nothing);
+    wl_region_destroy(nothing);
+    wl_region* all = wl_compositor_create_region(b.compositor);
+    wl_region_add(all, 0, 0, b.width / b.scale, b.height / b.scale);
+    wl_surface_set_opaque_region(b.surface, all);
+    wl_region_destroy(all);
 }
 
 }  // namespace
@@ -151,13 +199,18 @@ WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, 
     wl_registry_add_listener(registry, &kRegistryListener, b);
     const bool answered = wl_display_roundtrip_queue(b->display, b->queue) >= 0;
     wl_registry_destroy(registry);
-    b->surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(wayland.surface));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(b->surface), b->queue);
-    if (!answered || b->shm == nullptr || !MapBuffers(*b)) {
+    b->window = static_cast<wl_surface*>(wl_proxy_create_wrapper(wayland.surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(b->window), b->queue);
+    if (!answered || b->shm == nullptr) {
         DestroyWaylandWindowBuffers(b);
         return nullptr;
     }
     b->scale = scale;
+    ShowFramesOnASurfaceOfOurOwn(*b);
+    if (!MapBuffers(*b)) {
+        DestroyWaylandWindowBuffers(b);
+        return nullptr;
+    }
     wl_surface_set_buffer_scale(b->surface, scale);
     return b;
 }
@@ -168,6 +221,9 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
     }
     if (b->frame != nullptr) {
         wl_callback_destroy(b->frame);
+    }
+    if (b->backdrop != nullptr) {
+        wl_buffer_destroy(b->backdrop);
     }
     for (ShmBuffer& buffer : b->buffers) {
         if (buffer.buffer != nullptr) {
@@ -180,8 +236,18 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
     if (b->shm != nullptr) {
         wl_shm_destroy(b->shm);
     }
-    if (b->surface != nullptr) {
-        wl_proxy_wrapper_destroy(b->surface);
+    if (b->subsurface != nullptr) {
+        wl_subsurface_destroy(b->subsurface);
+        wl_surface_destroy(b->surface);
+    }
+    if (b->subcompositor != nullptr) {
+        wl_subcompositor_destroy(b->subcompositor);
+    }
+    if (b->compositor != nullptr) {
+        wl_compositor_destroy(b->compositor);
+    }
+    if (b->window != nullptr) {
+        wl_proxy_wrapper_destroy(b->window);
     }
     wl_display_flush(b->display);
     wl_event_queue_destroy(b->queue);
@@ -250,5 +316,13 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
     wl_callback_add_listener(b.frame, &kFrameListener, &b);
     wl_surface_commit(b.surface);
     buffer.held = true;
+    if (b.backdrop != nullptr && !b.backdropShown) {
+        // The window is mapped once SDL's surface has content: our frames
+        // show from then on.
+        wl_surface_attach(b.window, b.backdrop, 0, 0);
+        wl_surface_damage(b.window, 0, 0, 1, 1);
+        wl_surface_commit(b.window);
+        b.backdropShown = true;
+    }
     wl_display_flush(b.display);
 }

@@ -1,8 +1,9 @@
 // The pixels of a Wayland window, presented by us rather than by SDL: SDL's
 // own route uploads a whole streaming texture and presents it every frame,
 // whatever changed, so a frame would cost what the screen costs. Here two
-// wl_shm buffers of the layer's own take turns on the window's surface, and
-// each frame sends the compositor only the rectangles that changed
+// wl_shm buffers of the layer's own take turns on a surface of ours over the
+// window's (SDL damages the whole of its own surface every frame), and each
+// frame sends the compositor only the rectangles that changed
 // (wl_surface_damage_buffer).
 //
 // A buffer is written only once the compositor has released it, and a frame
