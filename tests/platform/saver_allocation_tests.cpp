@@ -33,6 +33,7 @@ struct Allocations {
     std::size_t quiet = 0;    // over passes with nothing from outside
     std::size_t desktop = 0;  // over passes with a desktop's events among them
     int drawn = 0;            // frames drawn over the two
+    bool settled = false;     // start-up came to an end
 };
 
 // How often an exposure and a move come, in passes.
@@ -46,11 +47,18 @@ Allocations AllocationsOverPasses(HWND window, Display* x, Window exposed, Windo
     std::srand(2);
     ResetBodies();
     const RenderSurfaces surfaces = CreateRenderSurfaces(window, kWidth, kHeight);
-    // Start-up ends once the window is shown and has had its first frames.
-    for (int pass = 0; pass < 100; ++pass) {
-        RunFramePass(surfaces);
-    }
+    // Start-up ends once the window is shown and has had its first frames,
+    // and what the server says of its showing (mapping, focus, exposure) is
+    // taken in, however late it comes on a busy machine: a hundred passes
+    // in a row allocate nothing.
     Allocations counted;
+    int quietPasses = 0;
+    for (int pass = 0; pass < 100000 && quietPasses < 100; ++pass) {
+        const std::size_t before = AllocationCount();
+        RunFramePass(surfaces);
+        quietPasses = AllocationCount() == before ? quietPasses + 1 : 0;
+    }
+    counted.settled = quietPasses == 100;
     for (const bool desktop : {false, true}) {
         const std::size_t before = AllocationCount();
         for (int pass = 0; pass < 5000; ++pass) {
@@ -108,6 +116,8 @@ TEST(SaverAllocation, NoneAFrameInTheProgramsWindowOrInAForeignOne) {
 
     EXPECT_GT(ownAllocations.drawn, 8000);
     EXPECT_GT(childAllocations.drawn, 8000);
+    EXPECT_TRUE(ownAllocations.settled) << "the program's window allocated in every few passes";
+    EXPECT_TRUE(childAllocations.settled) << "the saver's child allocated in every few passes";
     EXPECT_EQ(ownAllocations.quiet, 0u) << "in the program's window";
     EXPECT_EQ(childAllocations.quiet, 0u) << "in the saver's child";
     // A dozen blocks an exposure and move at the most.
