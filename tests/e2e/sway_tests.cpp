@@ -215,7 +215,8 @@ std::vector<long> DamagePerCommit(const std::string& log) {
 // frames changed, the trails: a commit damaging the whole window at every
 // frame would have the compositor repaint the screen a hundred times a
 // second. (SDL marks its own surface wholly damaged at each of its frame
-// callbacks, so the frames must not be committed there.)
+// callbacks, so the frames must not be committed there.) A few commits in a
+// hundred may repaint it whole.
 TEST_F(OnSwayWithTwoOutputs, HasTheCompositorRepaintOnlyWhatTheFramesChanged) {
     constexpr long kWindowArea = 1280L * 720;  // the headless outputs' size
     StartProgramWithTheFocus({"WAYLAND_DEBUG=client"});
@@ -234,14 +235,14 @@ TEST_F(OnSwayWithTwoOutputs, HasTheCompositorRepaintOnlyWhatTheFramesChanged) {
     });
     program_run_.Kill();
     ASSERT_GT(commits.size(), firstWhole + 200) << "too few frames were committed";
-    int wholeRepaints = 0;
+    const std::size_t after = commits.size() - firstWhole - 1;
+    std::size_t wholeRepaints = 0;
     for (std::size_t i = firstWhole + 1; i < commits.size(); ++i) {
         wholeRepaints += commits[i] >= kWindowArea * 9 / 10 ? 1 : 0;
     }
-    // The window's first content may come in two commits: the frame and
-    // what it is shown over.
-    EXPECT_LE(wholeRepaints, 1) << "of " << commits.size() - firstWhole - 1
-                                << " commits after the first whole frame";
+    // What the frames are shown over is committed now and then (once a
+    // second), with SDL's damage of the whole window: a few in a hundred.
+    EXPECT_LE(wholeRepaints, after / 20) << "of " << after << " commits after the first whole frame";
 }
 
 }  // namespace

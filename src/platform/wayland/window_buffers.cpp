@@ -37,10 +37,10 @@ struct WaylandWindowBuffers {
     wl_shm* shm = nullptr;
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
-    bool viewports = false;  // the compositor scales surfaces to a size (SDL's window has a viewport)
     wl_subsurface* subsurface = nullptr;
-    wl_buffer* backdrop = nullptr;  // SDL's surface's one black pixel, shown at the window's size
+    wl_buffer* backdrop = nullptr;  // SDL's surface's content: black, never written
     bool backdropShown = false;
+    std::uint32_t windowCommitted = 0;  // when SDL's surface was last committed, in SDL's ticks
     void* mapped = nullptr;
     std::size_t mappedBytes = 0;
     int width = 0;   // in pixels
@@ -66,8 +66,6 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
                b->subcompositor == nullptr) {
         b->subcompositor = static_cast<wl_subcompositor*>(
             wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
-    } else if (std::strcmp(interface, "wp_viewporter") == 0) {
-        b->viewports = true;
     }
 }
 
@@ -109,8 +107,9 @@ void TakeInEvents(WaylandWindowBuffers& b) {
 bool MapBuffers(WaylandWindowBuffers& b) {
     const int stride = b.width * 4;
     const std::size_t one = static_cast<std::size_t>(stride) * b.height;
-    // The frames' buffers, then the backdrop's pixel, black as the file starts.
-    b.mappedBytes = one * b.buffers.size() + sizeof(std::uint32_t);
+    // The frames' buffers, then the backdrop, black as the file starts: its
+    // pages are never written, so they take no memory here.
+    b.mappedBytes = one * (b.buffers.size() + (b.subsurface != nullptr ? 1 : 0));
     const int fd = memfd_create("quorandel-frames", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(b.mappedBytes)) != 0) {
         if (fd >= 0) {
@@ -139,7 +138,7 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     }
     if (b.subsurface != nullptr) {
         b.backdrop = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.buffers.size() * one),
-                                               1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+                                               b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
     return true;
@@ -156,12 +155,12 @@ void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rec
 // own commits (desynchronised), where the compositor allows: SDL asks for a
 // frame callback on its surface and, at each, marks the whole surface
 // damaged, so every frame committed there would make the compositor repaint
-// the whole screen. SDL's surface is committed once, with one black pixel
-// that its viewport shows at the window's size; our surface takes no input,
-// so the pointer stays SDL's. Where the compositor has no subsurfaces or no
-// viewports, the frames go on SDL's surface.
+// the whole screen. SDL's surface holds a black buffer of the window's size
+// under ours, which is opaque, and is committed seldom; our surface takes no
+// input, so the pointer stays SDL's. Where the compositor has no
+// subsurfaces, the frames go on SDL's surface.
 void ShowFramesOnASurfaceOfOurOwn(WaylandWindowBuffers& b) {
-    if (b.compositor == nullptr || b.subcompositor == nullptr || !b.viewports) {
+    if (b.compositor == nullptr || b.subcompositor == nullptr) {
         b.surface = b.window;
         return;
     }
@@ -175,6 +174,25 @@ void ShowFramesOnASurfaceOfOurOwn(WaylandWindowBuffers& b) {
     wl_region_add(all, 0, 0, b.width / b.scale, b.height / b.scale);
     wl_surface_set_opaque_region(b.surface, all);
     wl_region_destroy(all);
+}
+
+// SDL's surface, under ours. The window is mapped once it has content, the
+// backdrop, and our frames show from then on. What SDL answers the
+// compositor on its surface (a configure acknowledged: full screen, a new
+// size) takes effect only with a commit of it, and SDL leaves that to the
+// frames: so it is committed again once a second, each time with SDL's
+// whole-surface damage, one repaint of the screen a second.
+void CommitWindowSurface(WaylandWindowBuffers& b) {
+    constexpr std::uint32_t kWindowCommitEvery = 1000;  // milliseconds
+    const std::uint32_t now = SDL_GetTicks();
+    if (b.backdropShown && now - b.windowCommitted < kWindowCommitEvery) {
+        return;
+    }
+    wl_surface_set_buffer_scale(b.window, b.scale);
+    wl_surface_attach(b.window, b.backdrop, 0, 0);
+    wl_surface_commit(b.window);
+    b.backdropShown = true;
+    b.windowCommitted = now;
 }
 
 }  // namespace
@@ -256,6 +274,11 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
 
 bool WaylandWindowBuffersReady(WaylandWindowBuffers& b) {
     TakeInEvents(b);
+    // Whether or not a frame can go: the compositor may hold back our frame
+    // callbacks until SDL's surface has taken what SDL acknowledged.
+    if (b.backdropShown) {
+        CommitWindowSurface(b);
+    }
     return b.frame == nullptr &&
            std::any_of(b.buffers.begin(), b.buffers.end(), [](const ShmBuffer& buffer) {
                return !buffer.held;
@@ -317,12 +340,7 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
     wl_surface_commit(b.surface);
     buffer.held = true;
     if (b.backdrop != nullptr && !b.backdropShown) {
-        // The window is mapped once SDL's surface has content: our frames
-        // show from then on.
-        wl_surface_attach(b.window, b.backdrop, 0, 0);
-        wl_surface_damage(b.window, 0, 0, 1, 1);
-        wl_surface_commit(b.window);
-        b.backdropShown = true;
+        CommitWindowSurface(b);
     }
     wl_display_flush(b.display);
 }
