@@ -7,8 +7,11 @@
 // apart, otherwise a drawn frame. Only RenderFrame is timed. A run draws some
 // hundreds of frames before any is timed, so trails have built up and
 // restarts have happened, as on a screen that has been running for a while.
+// The fade that opens each frame is also timed on its own, on trails the
+// program's passes drew.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -20,9 +23,12 @@
 
 #include "app/frame_pass.h"
 #include "frame_copy.h"
+#include "platform/gdi/change_tracking.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
+#include "render/trail_extent.h"
 #include "sim/simulation.h"
+#include "support/test_surface.h"
 #include "support/test_windows.h"
 
 namespace {
@@ -131,6 +137,78 @@ void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver) {
     state.counters["vs_copy"] = perFrame / copySeconds;
 }
 
+// The smallest rectangle on the tiles of our layer's map of changes that holds
+// every pixel of `dc` that is not black.
+RECT ColouredTiles(HDC dc, int width, int height) {
+    RECT box = {width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GetPixel(dc, x, y) != 0) {
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                       std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+            }
+        }
+    }
+    if (box.left >= box.right) {
+        return {0, 0, 0, 0};
+    }
+    const auto down = [](LONG v, LONG tile) { return v / tile * tile; };
+    const auto up = [](LONG v, LONG tile, LONG limit) {
+        return std::min((v + tile - 1) / tile * tile, limit);
+    };
+    return {down(box.left, kTileWidth), down(box.top, kTileHeight),
+            up(box.right, kTileWidth, width), up(box.bottom, kTileHeight, height)};
+}
+
+// The fade that opens every frame of the program, on its own: AlphaBlend of
+// the black fade layer over a back buffer whose trails the program's passes
+// built up, on memory contexts alone. A fade changes the picture, so each
+// timed one starts from the same picture, kept aside: its coloured tiles are
+// copied back, which counts every row of them as coloured, then faded once
+// untimed, after which the back buffer knows again which of its rows are
+// black, as it does after every frame of the program.
+void BM_FadeTrails(benchmark::State& state, ScreenSize screen) {
+    const RenderSurfaces surfaces = CreateRenderSurfaces(nullptr, screen.width, screen.height);
+    if (!RenderSurfacesMade(surfaces)) {
+        state.SkipWithError("the surfaces could not be made");
+        return;
+    }
+    // The trails of a system just started, when its discs are at their
+    // largest, once they have grown to their full length: the passes of the
+    // run up to its next fresh system, then as many frames as a fade takes
+    // to settle every level.
+    std::srand(kSeed);
+    ResetBodies();
+    for (int drawn = 0; drawn < kWarmUpFrames;) {
+        drawn += StepAndDraw(surfaces) == PassEnd::Drawn ? 1 : 0;
+    }
+    while (StepAndDraw(surfaces) != PassEnd::Restarted) {
+    }
+    for (int drawn = 0; drawn < kFadesToSettle;) {
+        drawn += StepAndDraw(surfaces) == PassEnd::Drawn ? 1 : 0;
+    }
+    const MemorySurface picture(screen.width, screen.height);
+    BitBlt(picture.dc(), 0, 0, screen.width, screen.height, surfaces.backDC, 0, 0, SRCCOPY);
+    const RECT trails = ColouredTiles(picture.dc(), screen.width, screen.height);
+    const int trailsWidth = trails.right - trails.left;
+    const int trailsHeight = trails.bottom - trails.top;
+    const auto fade = [&](int left, int top, int width, int height) {
+        AlphaBlend(surfaces.backDC, left, top, width, height, surfaces.fadeDC, left, top, width,
+                   height, fadeBlend);
+    };
+    fade(0, 0, screen.width, screen.height);
+    for (auto _ : state) {
+        BitBlt(surfaces.backDC, trails.left, trails.top, trailsWidth, trailsHeight, picture.dc(),
+               trails.left, trails.top, SRCCOPY);
+        fade(trails.left, trails.top, trailsWidth, trailsHeight);
+        const auto start = std::chrono::steady_clock::now();
+        fade(0, 0, screen.width, screen.height);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    ReleaseRenderSurfaces(surfaces);
+}
+
 [[maybe_unused]] const bool g_registered = [] {
     for (const ScreenSize screen : kScreens) {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -142,6 +220,9 @@ void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("RenderSaverFrame/" + size).c_str(), BM_RenderFrame,
                                      screen, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FadeTrails/" + size).c_str(), BM_FadeTrails, screen)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
