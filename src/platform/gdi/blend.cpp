@@ -1,5 +1,9 @@
 #include "platform/gdi/blend.h"
 
+#include <algorithm>
+
+#include "platform/gdi/change_tracking.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -23,10 +27,11 @@ inline __m128i DivideBy255(__m128i x) {
 }
 #endif
 
-// Both rows share one kernel; with a black source the source term drops out.
+// The pixels of one tile's piece of a run; returns the OR of the results.
+// With a black source the source term drops out.
 template <bool kBlackSource>
-std::uint32_t BlendPixels(std::uint32_t* dest, const std::uint32_t* src, int count,
-                          unsigned alpha) {
+std::uint32_t BlendPiece(std::uint32_t* dest, const std::uint32_t* src, int count,
+                         unsigned alpha) {
     std::uint32_t any = 0;
     int i = 0;
 #if defined(__SSE2__)
@@ -56,13 +61,34 @@ std::uint32_t BlendPixels(std::uint32_t* dest, const std::uint32_t* src, int cou
     return any;
 }
 
-}  // namespace
-
-std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
-                       unsigned alpha) {
-    return BlendPixels<false>(dest, src, count, alpha);
+// Both runs share one kernel, which tells of each tile's piece on its own.
+template <bool kBlackSource>
+std::uint64_t BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count,
+                          int firstPiece, unsigned alpha) {
+    std::uint64_t coloured = 0;
+    int start = 0;
+    for (int piece = 0; start < count; ++piece) {
+        const int width = std::min(piece == 0 ? firstPiece : kTileWidth, count - start);
+        std::uint32_t* const to = dest + start;
+        const std::uint32_t* const from = kBlackSource ? nullptr : src + start;
+        // A whole tile's piece, the common one, has a width fixed at compile
+        // time, so its steps are unrolled.
+        const std::uint32_t any = width == kTileWidth
+                                      ? BlendPiece<kBlackSource>(to, from, kTileWidth, alpha)
+                                      : BlendPiece<kBlackSource>(to, from, width, alpha);
+        coloured |= std::uint64_t{any != 0} << piece;
+        start += width;
+    }
+    return coloured;
 }
 
-std::uint32_t FadeRow(std::uint32_t* dest, int count, unsigned alpha) {
-    return BlendPixels<true>(dest, nullptr, count, alpha);
+}  // namespace
+
+std::uint64_t BlendRun(std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece,
+                       unsigned alpha) {
+    return BlendPieces<false>(dest, src, count, firstPiece, alpha);
+}
+
+std::uint64_t FadeRun(std::uint32_t* dest, int count, int firstPiece, unsigned alpha) {
+    return BlendPieces<true>(dest, nullptr, count, firstPiece, alpha);
 }

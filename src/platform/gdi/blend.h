@@ -1,20 +1,27 @@
-// The constant-alpha blend of AlphaBlend, one row at a time: every channel
-// becomes (source * alpha + dest * (255 - alpha)) / 255, truncated. Truncation
-// rather than rounding to nearest lets the faintest remains of a trail reach
-// exact black (a level of 3 faded by 220/255 becomes 2, then 1, then 0).
+// The constant-alpha blend of AlphaBlend, over runs of neighbouring tiles of
+// one row: every channel becomes (source * alpha + dest * (255 - alpha)) / 255,
+// truncated. Truncation rather than rounding to nearest lets the faintest
+// remains of a trail reach exact black (a level of 3 faded by 220/255 becomes
+// 2, then 1, then 0).
 #pragma once
 
 #include <cstdint>
 
-// Blends `count` pixels of `src` over `dest`; returns the OR of the results,
-// so the caller learns whether the row became wholly black.
-std::uint32_t BlendRow(std::uint32_t* dest, const std::uint32_t* src, int count,
+// The most tiles one run may cross: one bit each in what the runs return.
+inline constexpr int kMaxRunTiles = 64;
+
+// Blends `count` pixels of `src` over `dest`, a run across neighbouring tiles
+// of the change map: its first `firstPiece` pixels lie in the first tile, the
+// rest kTileWidth to a tile. Returns one bit per tile, bit 0 the first, set
+// where the tile's piece still holds a pixel that is not black, so the caller
+// learns which of them became wholly black.
+std::uint64_t BlendRun(std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece,
                        unsigned alpha);
 
 // The same with a black source: a fade of `dest` towards black.
-std::uint32_t FadeRow(std::uint32_t* dest, int count, unsigned alpha);
+std::uint64_t FadeRun(std::uint32_t* dest, int count, int firstPiece, unsigned alpha);
 
-// One channel, the definition the rows follow.
+// One channel, the definition the runs follow.
 inline unsigned BlendChannel(unsigned src, unsigned dest, unsigned alpha) {
     return (src * alpha + dest * (255u - alpha)) / 255u;
 }

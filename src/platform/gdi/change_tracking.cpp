@@ -51,6 +51,73 @@ int SourceBand(const ChangeMap& src, int offsetX, int offsetY, int tileY) {
     return srcTileY >= 0 && srcTileY < src.tilesDown ? srcTileY : -1;
 }
 
+// One BlendTracked call: `src` over `dest` within `rect`, the source pixel of
+// (x, y) at (x + offsetX, y + offsetY).
+struct BlendCall {
+    Surface& dest;
+    const Surface& src;
+    const PixelRect& rect;
+    int offsetX;
+    int offsetY;
+    unsigned alpha;
+};
+
+// The tiles of a group that a blend goes over: each one's place in the group,
+// and which of its rows take a black source (fadeRows) and which the source's
+// own pixels (blendRows).
+struct GroupTiles {
+    int count = 0;
+    int offsets[kMaxRunTiles];
+    RowMask fadeRows[kMaxRunTiles];
+    RowMask blendRows[kMaxRunTiles];
+};
+
+// Which of a group's tiles have row `row` in `rows`: bit i for the tile at
+// offset i.
+std::uint64_t TilesWithRow(const GroupTiles& tiles, const RowMask* rows, int row) {
+    std::uint64_t found = 0;
+    for (int i = 0; i < tiles.count; ++i) {
+        found |= std::uint64_t{(rows[i] >> row) & 1u} << tiles.offsets[i];
+    }
+    return found;
+}
+
+// Blends row `y` over the tiles `tiles` of the group from tile column
+// `groupX` (bit i for column groupX + i), all taking a black source or all
+// not: one kernel call per run of neighbouring tiles, so that the pixels go by
+// whole stretches of a row rather than a tile's 16 at a time. Each tile's
+// inked bit for the row follows what the kernel found in its piece, but only
+// a tile the rectangle spans (bit set in `spanned`) may lose it.
+void BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
+               std::uint64_t spanned, bool blackSource) {
+    ChangeMap& map = blend.dest.changes;
+    const int tileY = y / kTileHeight;
+    const auto bit = static_cast<RowMask>(1u << (y % kTileHeight));
+    while (tiles != 0) {
+        const int first = std::countr_zero(tiles);
+        const int count = std::countr_one(tiles >> first);
+        tiles &= tiles + (std::uint64_t{1} << first);  // the run's bits cleared
+        const int runX = groupX + first;
+        const int left = std::max(runX * kTileWidth, blend.rect.left);
+        const int right = std::min((runX + count) * kTileWidth, blend.rect.right);
+        std::uint32_t* pixels = PixelAt(blend.dest, left, y);
+        const int firstPiece = (runX + 1) * kTileWidth - left;
+        const std::uint64_t coloured =
+            blackSource
+                ? FadeRun(pixels, right - left, firstPiece, blend.alpha)
+                : BlendRun(pixels, PixelAt(blend.src, left + blend.offsetX, y + blend.offsetY),
+                           right - left, firstPiece, blend.alpha);
+        for (int i = 0; i < count; ++i) {
+            RowMask& inked = TileMask(map.inked, map, runX + i, tileY);
+            if ((coloured >> i) & 1u) {
+                inked |= bit;
+            } else if ((spanned >> (first + i)) & 1u) {
+                inked &= static_cast<RowMask>(~bit);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void StartChangeMap(Surface& surface, bool knownBlack) {
@@ -122,6 +189,8 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
     }
     ChangeMap& map = dest.changes;
     const ChangeMap& srcMap = src.changes;
+    const BlendCall blend = {dest, src, rect, offsetX, offsetY, alpha};
+    const int firstX = rect.left / kTileWidth;
     const int lastX = (rect.right - 1) / kTileWidth;
     const int lastY = (rect.bottom - 1) / kTileHeight;
     for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
@@ -135,39 +204,51 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             continue;  // black over black stays black
         }
         bool touched = false;
-        for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
-            RowMask& inked = TileMask(map.inked, map, tileX, tileY);
-            const RowMask sourceInked =
-                sourceBand < 0 ? kAllRows
-                               : srcMap.inked[static_cast<std::size_t>(sourceBand) *
-                                                  srcMap.tilesAcross +
-                                              tileX + offsetX / kTileWidth];
-            const RowMask rows = within & (inked | sourceInked);
-            if (rows == 0) {
-                continue;
+        // The band goes row by row, a group of tiles at a time: first the
+        // group's tiles that need a row, then for each row one kernel call per
+        // run of them.
+        for (int groupX = firstX; groupX <= lastX; groupX += kMaxRunTiles) {
+            const int groupEnd = std::min(groupX + kMaxRunTiles, lastX + 1);
+            GroupTiles tiles;
+            RowMask fadeRows = 0;
+            RowMask blendRows = 0;
+            std::uint64_t spanned = 0;
+            for (int tileX = groupX; tileX < groupEnd; ++tileX) {
+                const RowMask sourceInked =
+                    sourceBand < 0 ? kAllRows
+                                   : srcMap.inked[static_cast<std::size_t>(sourceBand) *
+                                                      srcMap.tilesAcross +
+                                                  tileX + offsetX / kTileWidth];
+                const RowMask rows =
+                    within & (TileMask(map.inked, map, tileX, tileY) | sourceInked);
+                if (rows == 0) {
+                    continue;
+                }
+                const int offset = tileX - groupX;
+                tiles.offsets[tiles.count] = offset;
+                tiles.fadeRows[tiles.count] = static_cast<RowMask>(rows & ~sourceInked);
+                tiles.blendRows[tiles.count] = static_cast<RowMask>(rows & sourceInked);
+                fadeRows |= tiles.fadeRows[tiles.count];
+                blendRows |= tiles.blendRows[tiles.count];
+                ++tiles.count;
+                if (SpansTile(dest, tileX, rect.left, rect.right)) {
+                    spanned |= std::uint64_t{1} << offset;
+                }
+                TileMask(map.fresh, map, tileX, tileY) |= rows;
+                touched = true;
             }
-            const auto sourceBlack = static_cast<RowMask>(~sourceInked);
-            const int left = std::max(tileX * kTileWidth, rect.left);
-            const int right = std::min((tileX + 1) * kTileWidth, rect.right);
-            const bool spans = SpansTile(dest, tileX, left, right);
-            for (unsigned pending = rows; pending != 0; pending &= pending - 1) {
+            for (unsigned pending = fadeRows | blendRows; pending != 0; pending &= pending - 1) {
                 const int row = std::countr_zero(pending);
                 const int y = tileTop + row;
-                std::uint32_t* pixels = PixelAt(dest, left, y);
-                const std::uint32_t any =
-                    (sourceBlack >> row) & 1u
-                        ? FadeRow(pixels, right - left, alpha)
-                        : BlendRow(pixels, PixelAt(src, left + offsetX, y + offsetY),
-                                   right - left, alpha);
-                const auto bit = static_cast<RowMask>(1u << row);
-                if (any != 0) {
-                    inked |= bit;
-                } else if (spans) {
-                    inked &= static_cast<RowMask>(~bit);
+                if ((fadeRows >> row) & 1u) {
+                    BlendRuns(blend, y, groupX, TilesWithRow(tiles, tiles.fadeRows, row),
+                              spanned, true);
+                }
+                if ((blendRows >> row) & 1u) {
+                    BlendRuns(blend, y, groupX, TilesWithRow(tiles, tiles.blendRows, row),
+                              spanned, false);
                 }
             }
-            TileMask(map.fresh, map, tileX, tileY) |= rows;
-            touched = true;
         }
         if (touched) {
             map.bandFresh[tileY] = 1;
