@@ -217,6 +217,7 @@ TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
     FadePair blackPair(192, 48);
     const auto blacken = [](HDC dc) { FillColor(dc, {0, 0, 192, 48}, 0); };
     const BLENDFUNCTION opaque = {AC_SRC_OVER, 0, 255, 0};
+    const BLENDFUNCTION unchanged = {AC_SRC_OVER, 0, 0, 0};
     const SurfaceCase cases[] = {
         {"made black, then FillRect",
          [&](HDC dc) {
@@ -255,6 +256,19 @@ TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
         {"part of a tile made black by AlphaBlend",
          [&](HDC dc) { AlphaBlend(dc, 90, 20, 10, 10, blackPair.fade.dc(), 0, 0, 10, 10, opaque); },
          {75, 25}},
+        {"a run of tiles from within one, blended over unchanged, colour in its second only",
+         [&](HDC dc) {
+             FillColor(dc, {70, 20, 110, 30}, 0);
+             FillColor(dc, {80, 20, 86, 30}, RGB(255, 255, 255));
+             AlphaBlend(dc, 70, 20, 40, 10, blackPair.fade.dc(), 0, 0, 40, 10, unchanged);
+         },
+         {83, 25}},
+        {"a run of tiles made black by AlphaBlend past tiles black in some of its rows",
+         [&](HDC dc) {
+             FillColor(dc, {0, 16, 64, 24}, 0);
+             AlphaBlend(dc, 0, 16, 100, 16, blackPair.fade.dc(), 0, 0, 100, 16, opaque);
+         },
+         {105, 20}},
         {"a band of tiles made black but for its first column",
          [&](HDC dc) { FillColor(dc, {65, 16, 192, 32}, 0); },
          {64, 25}},
@@ -296,7 +310,9 @@ TEST(AlphaBlend, ChangesOnlyTheDestinationRectangleFromTheSourceRectangle) {
         RECT dest;
         POINT source;
     };
-    // The source's top 16 rows are black, the rest run through the levels.
+    // The source's top 16 rows are black, the rest run through the levels but
+    // for every other tile of its bottom band, black too: a blend from there
+    // meets black and coloured source tiles by turns along each row.
     constexpr int kHeight = 48;
     const RectCase cases[] = {
         {"across tile edges, 3 columns and 7 rows from its source", {61, 5, 211, 35}, {64, 12}},
@@ -306,6 +322,9 @@ TEST(AlphaBlend, ChangesOnlyTheDestinationRectangleFromTheSourceRectangle) {
     MemorySurface source(kLevelsWidth, kHeight);
     PaintLevels(source, 0);
     FillColor(source.dc(), {0, 0, kLevelsWidth, 16}, 0);
+    for (int x = 0; x < kLevelsWidth; x += 32) {
+        FillColor(source.dc(), {x, 32, x + 16, kHeight}, 0);
+    }
     const std::vector<COLORREF> sourcePixels = ReadPixels(source.dc(), kLevelsWidth, kHeight);
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.what);
