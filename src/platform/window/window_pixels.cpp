@@ -187,28 +187,10 @@ void ConvertRects(const Surface& from, std::uint8_t* to, int toPitch, std::uint3
     }
 }
 
-// After a present that could not go out (the server still read the one
-// before), the next one sends `whole`, the whole window, in place of `rects`.
-void SendWholeWhereOwed(WindowPixels& output, const SDL_Rect& whole, const SDL_Rect*& rects,
-                        int& count) {
-    if (output.owesWholePut) {
-        output.owesWholePut = false;
-        rects = &whole;
-        count = 1;
-    }
-}
-
-// Puts the rectangles of the window's X image, converted first where the
-// image's layout is not ours. Where the server still reads the last present,
-// nothing is written now, and the next present makes up for it whole.
+// Converts the rectangles into the window's X image where its layout is not
+// ours, and puts them.
 void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
     WindowPixels& output = window->output;
-    if (!X11WindowImageWritable(*output.image)) {
-        output.owesWholePut = true;
-        return;
-    }
-    const SDL_Rect whole = {0, 0, output.width, output.height};
-    SendWholeWhereOwed(output, whole, rects, count);
     if (output.route == PixelRoute::XImageConverted) {
         const ImagePixels image = PixelsOf(*output.image);
         for (int i = 0; i < count; ++i) {
@@ -220,18 +202,27 @@ void PresentXImage(HWND window, const SDL_Rect* rects, int count) {
     PutX11WindowImage(*output.image, rects, count);
 }
 
-// Shows the rectangles on the Wayland window. Where the compositor has not
-// taken the last frame yet, nothing goes now, and the next present makes up
-// for it whole.
-void PresentWayland(HWND window, const SDL_Rect* rects, int count) {
+// Our own routes, the X image and the Wayland buffers. Where the server or
+// the compositor has not finished with the last frame, nothing goes now, and
+// the next present that can go sends the whole window in place of its
+// rectangles.
+void PresentOwnPixels(HWND window, const SDL_Rect* rects, int count) {
     WindowPixels& output = window->output;
-    if (!WaylandWindowBuffersReady(*output.buffers)) {
+    if (!WindowPixelsWritable(window)) {
         output.owesWholePut = true;
         return;
     }
     const SDL_Rect whole = {0, 0, output.width, output.height};
-    SendWholeWhereOwed(output, whole, rects, count);
-    PresentWaylandWindowBuffers(*output.buffers, window->surface, rects, count);
+    if (output.owesWholePut) {
+        output.owesWholePut = false;
+        rects = &whole;
+        count = 1;
+    }
+    if (output.route == PixelRoute::WaylandBuffers) {
+        PresentWaylandWindowBuffers(*output.buffers, window->surface, rects, count);
+    } else {
+        PresentXImage(window, rects, count);
+    }
 }
 
 }  // namespace
@@ -269,10 +260,8 @@ void PresentWindow(HWND window, const SDL_Rect* rects, int count) {
         }
         case PixelRoute::XImage:
         case PixelRoute::XImageConverted:
-            PresentXImage(window, rects, count);
-            return;
         case PixelRoute::WaylandBuffers:
-            PresentWayland(window, rects, count);
+            PresentOwnPixels(window, rects, count);
             return;
     }
 }
