@@ -181,7 +181,9 @@ void ShowFramesOnASurfaceOfOurOwn(WaylandWindowBuffers& b) {
 // compositor on its surface (a configure acknowledged: full screen, a new
 // size) takes effect only with a commit of it, and SDL leaves that to the
 // frames: so it is committed again once a second, each time with SDL's
-// whole-surface damage, one repaint of the screen a second.
+// whole-surface damage, one repaint of the screen a second. Each commit
+// attaches the backdrop again: weston made the window full screen only on
+// a commit that attached a buffer.
 void CommitWindowSurface(WaylandWindowBuffers& b) {
     constexpr std::uint32_t kWindowCommitEvery = 1000;  // milliseconds
     const std::uint32_t now = SDL_GetTicks();

@@ -45,7 +45,6 @@ struct X11WindowImage {
     // Without shared memory, a put carries the pixels: as many rows as fit the
     // server's largest request, packed here.
     std::vector<std::uint8_t> strip;
-    std::size_t largestRequest = 0;  // bytes
 
     std::uint16_t sequence = 0;  // the last request's number, as the server counts (mod 2^16)
     std::uint16_t awaited = 0;   // the put whose completion says the image is free
@@ -175,15 +174,15 @@ bool SetUp(X11WindowImage& x, int width, int height) {
     x.pitch = (width * x.layout.bytesPerPixel + padBytes - 1) / padBytes * padBytes;
     x.height = height;
     const std::size_t bytes = static_cast<std::size_t>(x.pitch) * height;
-    x.largestRequest = static_cast<std::size_t>(setup->maximum_request_length) * 4;
+    const std::size_t largestRequest = static_cast<std::size_t>(setup->maximum_request_length) * 4;
     if (!ShareSegment(x, bytes)) {
         // A plain put packs whole rows; the last row's may reach a few bytes
         // past the image.
-        if (x.largestRequest < sizeof(xcb_put_image_request_t) + x.pitch) {
+        if (largestRequest < sizeof(xcb_put_image_request_t) + x.pitch) {
             return false;
         }
         x.pixels = static_cast<std::uint8_t*>(std::calloc(bytes + padBytes, 1));
-        x.strip.resize(x.largestRequest - sizeof(xcb_put_image_request_t));
+        x.strip.resize(largestRequest - sizeof(xcb_put_image_request_t));
         if (x.pixels == nullptr) {
             return false;
         }
