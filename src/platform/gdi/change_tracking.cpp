@@ -7,8 +7,11 @@
 #include "platform/gdi/surface.h"
 
 static_assert(kTileHeight == 16, "a row mask holds one bit per row of a tile");
+static_assert(kMaxRunTiles == 64, "a blend's runs lie within one word of a band's tile bits");
 
 namespace {
+
+constexpr int kTilesPerWord = 64;
 
 // The bits of the tile rows [first, end).
 RowMask RowBits(int first, int end) {
@@ -16,8 +19,64 @@ RowMask RowBits(int first, int end) {
 }
 constexpr RowMask kAllRows = 0xFFFF;
 
-RowMask& TileMask(std::vector<RowMask>& masks, const ChangeMap& map, int tileX, int tileY) {
-    return masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
+RowMask MaskOf(const TileRows& rows, const ChangeMap& map, int tileX, int tileY) {
+    return rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
+}
+
+// Sets a tile's mask, and its bit with it.
+void SetMask(TileRows& rows, const ChangeMap& map, int tileX, int tileY, RowMask mask) {
+    rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX] = mask;
+    std::uint64_t& word =
+        rows.occupied[static_cast<std::size_t>(tileY) * map.wordsAcross + tileX / kTilesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (tileX % kTilesPerWord);
+    word = mask != 0 ? word | bit : word & ~bit;
+}
+
+// Whether any tile of band `tileY` has a row in `rows`.
+bool AnyInBand(const TileRows& rows, const ChangeMap& map, int tileY) {
+    const auto band = rows.occupied.begin() + static_cast<std::ptrdiff_t>(tileY) * map.wordsAcross;
+    return std::any_of(band, band + map.wordsAcross, [](std::uint64_t word) { return word != 0; });
+}
+
+// The bits of the 64 tiles of band `tileY` from tile column `firstTile` on
+// (which may lie left of the surface), bit 0 for `firstTile`; tiles off the
+// surface have none.
+std::uint64_t OccupiedFrom(const TileRows& rows, const ChangeMap& map, int tileY, int firstTile) {
+    const std::uint64_t* band = rows.occupied.data() + static_cast<std::size_t>(tileY) * map.wordsAcross;
+    const auto word = [&](int index) {
+        return index >= 0 && index < map.wordsAcross ? band[index] : std::uint64_t{0};
+    };
+    const int index =
+        firstTile >= 0 ? firstTile / kTilesPerWord : -((kTilesPerWord - 1 - firstTile) / kTilesPerWord);
+    const int shift = firstTile - index * kTilesPerWord;
+    if (shift == 0) {
+        return word(index);
+    }
+    return (word(index) >> shift) | (word(index + 1) << (kTilesPerWord - shift));
+}
+
+// The bits, within word `index` of a band, of the tile columns [firstX, lastX].
+std::uint64_t TilesWithin(int index, int firstX, int lastX) {
+    const int low = std::max(firstX - index * kTilesPerWord, 0);
+    const int high = std::min(lastX - index * kTilesPerWord, kTilesPerWord - 1);
+    if (low > high) {
+        return 0;
+    }
+    const std::uint64_t upToHigh =
+        high == kTilesPerWord - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (high + 1)) - 1;
+    return upToHigh & ~((std::uint64_t{1} << low) - 1);
+}
+
+// The first tile column from `tileX` on, up to `lastX`, that has a row in
+// `rows`; lastX + 1 when none has.
+int NextOccupied(const TileRows& rows, const ChangeMap& map, int tileY, int tileX, int lastX) {
+    for (; tileX <= lastX; tileX += kTilesPerWord) {
+        const std::uint64_t bits = OccupiedFrom(rows, map, tileY, tileX);
+        if (bits != 0) {
+            return std::min(tileX + std::countr_zero(bits), lastX + 1);
+        }
+    }
+    return lastX + 1;
 }
 
 // The rows of tile row `tileY` that lie within [top, bottom).
@@ -33,12 +92,6 @@ bool SpansTile(const Surface& surface, int tileX, int left, int right) {
     const int tileLeft = tileX * kTileWidth;
     const int tileRight = std::min(tileLeft + kTileWidth, surface.width);
     return left <= tileLeft && right >= tileRight;
-}
-
-// Whether any tile of band `tileY` has a bit set in `masks`.
-bool AnyInBand(const std::vector<RowMask>& masks, const ChangeMap& map, int tileY) {
-    const auto band = masks.begin() + static_cast<std::ptrdiff_t>(tileY) * map.tilesAcross;
-    return std::any_of(band, band + map.tilesAcross, [](RowMask mask) { return mask != 0; });
 }
 
 // The source band that lines up with band `tileY` of the destination, or -1
@@ -87,7 +140,8 @@ std::uint64_t TilesWithRow(const GroupTiles& tiles, const RowMask* rows, int row
 // not: one kernel call per run of neighbouring tiles, so that the pixels go by
 // whole stretches of a row rather than a tile's 16 at a time. Each tile's
 // inked bit for the row follows what the kernel found in its piece, but only
-// a tile the rectangle spans (bit set in `spanned`) may lose it.
+// a tile the rectangle spans (bit set in `spanned`) may lose it. (The tiles'
+// bits in `occupied` are the caller's to bring up to date.)
 void BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
                std::uint64_t spanned, bool blackSource) {
     ChangeMap& map = blend.dest.changes;
@@ -107,12 +161,12 @@ void BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
                 ? FadeRun(pixels, right - left, firstPiece, blend.alpha)
                 : BlendRun(pixels, PixelAt(blend.src, left + blend.offsetX, y + blend.offsetY),
                            right - left, firstPiece, blend.alpha);
+        RowMask* inked = &map.inked.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + runX];
         for (int i = 0; i < count; ++i) {
-            RowMask& inked = TileMask(map.inked, map, runX + i, tileY);
             if ((coloured >> i) & 1u) {
-                inked |= bit;
+                inked[i] |= bit;
             } else if ((spanned >> (first + i)) & 1u) {
-                inked &= static_cast<RowMask>(~bit);
+                inked[i] &= static_cast<RowMask>(~bit);
             }
         }
     }
@@ -124,11 +178,18 @@ void StartChangeMap(Surface& surface, bool knownBlack) {
     ChangeMap& map = surface.changes;
     map.tilesAcross = (surface.width + kTileWidth - 1) / kTileWidth;
     map.tilesDown = (surface.height + kTileHeight - 1) / kTileHeight;
+    map.wordsAcross = (map.tilesAcross + kTilesPerWord - 1) / kTilesPerWord;
     const std::size_t tiles = static_cast<std::size_t>(map.tilesAcross) * map.tilesDown;
-    map.inked.assign(tiles, knownBlack ? RowMask{0} : kAllRows);
-    map.fresh.assign(tiles, kAllRows);
-    map.bandInked.assign(static_cast<std::size_t>(map.tilesDown), knownBlack ? 0 : 1);
-    map.bandFresh.assign(static_cast<std::size_t>(map.tilesDown), 1);
+    std::vector<std::uint64_t> everyTile;
+    for (int band = 0; band < map.tilesDown; ++band) {
+        for (int index = 0; index < map.wordsAcross; ++index) {
+            everyTile.push_back(TilesWithin(index, 0, map.tilesAcross - 1));
+        }
+    }
+    map.inked.masks.assign(tiles, knownBlack ? RowMask{0} : kAllRows);
+    map.inked.occupied = knownBlack ? std::vector<std::uint64_t>(everyTile.size()) : everyTile;
+    map.fresh.masks.assign(tiles, kAllRows);
+    map.fresh.occupied = std::move(everyTile);
     map.freshFor = nullptr;
 }
 
@@ -141,15 +202,13 @@ void MarkWritten(Surface& surface, const PixelRect& rect, bool mayInk) {
     const int lastY = (rect.bottom - 1) / kTileHeight;
     for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
         const RowMask rows = RowsWithin(tileY, rect.top, rect.bottom);
-        map.bandFresh[tileY] = 1;
-        map.bandInked[tileY] |= mayInk ? 1 : 0;
         for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
-            TileMask(map.fresh, map, tileX, tileY) |= rows;
-            RowMask& inked = TileMask(map.inked, map, tileX, tileY);
+            SetMask(map.fresh, map, tileX, tileY, MaskOf(map.fresh, map, tileX, tileY) | rows);
+            const RowMask inked = MaskOf(map.inked, map, tileX, tileY);
             if (mayInk) {
-                inked |= rows;
+                SetMask(map.inked, map, tileX, tileY, inked | rows);
             } else if (SpansTile(surface, tileX, rect.left, rect.right)) {
-                inked &= static_cast<RowMask>(~rows);
+                SetMask(map.inked, map, tileX, tileY, inked & static_cast<RowMask>(~rows));
             }
         }
     }
@@ -160,6 +219,7 @@ void FillTracked(Surface& surface, const PixelRect& rect, std::uint32_t pixel) {
         return;
     }
     ChangeMap& map = surface.changes;
+    const int firstX = rect.left / kTileWidth;
     const int lastX = (rect.right - 1) / kTileWidth;
     for (int y = rect.top; y < rect.bottom; ++y) {
         if (pixel != 0) {
@@ -167,12 +227,10 @@ void FillTracked(Surface& surface, const PixelRect& rect, std::uint32_t pixel) {
             continue;
         }
         const int tileY = y / kTileHeight;
-        if (!map.bandInked[tileY]) {
-            continue;
-        }
         const auto bit = static_cast<RowMask>(1u << (y % kTileHeight));
-        for (int tileX = rect.left / kTileWidth; tileX <= lastX; ++tileX) {
-            if ((TileMask(map.inked, map, tileX, tileY) & bit) != 0) {
+        for (int tileX = NextOccupied(map.inked, map, tileY, firstX, lastX); tileX <= lastX;
+             tileX = NextOccupied(map.inked, map, tileY, tileX + 1, lastX)) {
+            if ((MaskOf(map.inked, map, tileX, tileY) & bit) != 0) {
                 const int left = std::max(tileX * kTileWidth, rect.left);
                 const int right = std::min((tileX + 1) * kTileWidth, rect.right);
                 std::fill(PixelAt(surface, left, y), PixelAt(surface, right, y), pixel);
@@ -200,31 +258,36 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
         // which of its rows are black; elsewhere every source row counts as
         // coloured. (The source lies wholly on its surface, so its tiles exist.)
         const int sourceBand = SourceBand(srcMap, offsetX, offsetY, tileY);
-        if (!map.bandInked[tileY] && sourceBand >= 0 && !srcMap.bandInked[sourceBand]) {
+        const int sourceTileOffset = offsetX / kTileWidth;
+        if (!AnyInBand(map.inked, map, tileY) && sourceBand >= 0 &&
+            !AnyInBand(srcMap.inked, srcMap, sourceBand)) {
             continue;  // black over black stays black
         }
-        bool touched = false;
-        // The band goes row by row, a group of tiles at a time: first the
-        // group's tiles that need a row, then for each row one kernel call per
+        // The band goes row by row, a word of tiles at a time: first the
+        // word's tiles that need a row, then for each row one kernel call per
         // run of them.
-        for (int groupX = firstX; groupX <= lastX; groupX += kMaxRunTiles) {
-            const int groupEnd = std::min(groupX + kMaxRunTiles, lastX + 1);
+        for (int index = firstX / kTilesPerWord; index <= lastX / kTilesPerWord; ++index) {
+            const int groupX = index * kTilesPerWord;
+            std::uint64_t candidates =
+                map.inked.occupied[static_cast<std::size_t>(tileY) * map.wordsAcross + index] |
+                (sourceBand < 0
+                     ? ~std::uint64_t{0}
+                     : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
+            candidates &= TilesWithin(index, firstX, lastX);
             GroupTiles tiles;
             RowMask fadeRows = 0;
             RowMask blendRows = 0;
             std::uint64_t spanned = 0;
-            for (int tileX = groupX; tileX < groupEnd; ++tileX) {
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int offset = std::countr_zero(candidates);
+                const int tileX = groupX + offset;
                 const RowMask sourceInked =
                     sourceBand < 0 ? kAllRows
-                                   : srcMap.inked[static_cast<std::size_t>(sourceBand) *
-                                                      srcMap.tilesAcross +
-                                                  tileX + offsetX / kTileWidth];
-                const RowMask rows =
-                    within & (TileMask(map.inked, map, tileX, tileY) | sourceInked);
+                                   : MaskOf(srcMap.inked, srcMap, tileX + sourceTileOffset, sourceBand);
+                const RowMask rows = within & (MaskOf(map.inked, map, tileX, tileY) | sourceInked);
                 if (rows == 0) {
                     continue;
                 }
-                const int offset = tileX - groupX;
                 tiles.offsets[tiles.count] = offset;
                 tiles.fadeRows[tiles.count] = static_cast<RowMask>(rows & ~sourceInked);
                 tiles.blendRows[tiles.count] = static_cast<RowMask>(rows & sourceInked);
@@ -234,8 +297,7 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                 if (SpansTile(dest, tileX, rect.left, rect.right)) {
                     spanned |= std::uint64_t{1} << offset;
                 }
-                TileMask(map.fresh, map, tileX, tileY) |= rows;
-                touched = true;
+                SetMask(map.fresh, map, tileX, tileY, MaskOf(map.fresh, map, tileX, tileY) | rows);
             }
             for (unsigned pending = fadeRows | blendRows; pending != 0; pending &= pending - 1) {
                 const int row = std::countr_zero(pending);
@@ -249,11 +311,11 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                               spanned, false);
                 }
             }
+            for (int i = 0; i < tiles.count; ++i) {
+                const int tileX = groupX + tiles.offsets[i];
+                SetMask(map.inked, map, tileX, tileY, MaskOf(map.inked, map, tileX, tileY));
+            }
         }
-        if (touched) {
-            map.bandFresh[tileY] = 1;
-        }
-        map.bandInked[tileY] = AnyInBand(map.inked, map, tileY) ? 1 : 0;
     }
 }
 
@@ -265,27 +327,24 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
     const int lastX = (rect.right - 1) / kTileWidth;
     const int lastY = (rect.bottom - 1) / kTileHeight;
     for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
-        if (!map.bandFresh[tileY]) {
-            continue;
-        }
         const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
-        int tileX = firstX;
+        int tileX = NextOccupied(map.fresh, map, tileY, firstX, lastX);
         while (tileX <= lastX) {
-            if ((TileMask(map.fresh, map, tileX, tileY) & within) == 0) {
-                ++tileX;
+            if ((MaskOf(map.fresh, map, tileX, tileY) & within) == 0) {
+                tileX = NextOccupied(map.fresh, map, tileY, tileX + 1, lastX);
                 continue;
             }
             const int runStart = tileX;
             RowMask rows = 0;
             for (; tileX <= lastX; ++tileX) {
-                RowMask& fresh = TileMask(map.fresh, map, tileX, tileY);
+                const RowMask fresh = MaskOf(map.fresh, map, tileX, tileY);
                 if ((fresh & within) == 0) {
                     break;
                 }
                 rows |= fresh & within;
                 // A tile the copy covers only in part still owes the rest.
                 if (SpansTile(src, tileX, rect.left, rect.right)) {
-                    fresh &= static_cast<RowMask>(~within);
+                    SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
             }
             const int tileTop = tileY * kTileHeight;
@@ -299,14 +358,15 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
             if (count < maxCopied) {
                 copied[count++] = run;
             }
+            tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
         }
-        map.bandFresh[tileY] = AnyInBand(map.fresh, map, tileY) ? 1 : 0;
     }
     return count;
 }
 
 void MarkAllCopied(Surface& src, const HWND__* to) {
-    std::fill(src.changes.fresh.begin(), src.changes.fresh.end(), RowMask{0});
-    std::fill(src.changes.bandFresh.begin(), src.changes.bandFresh.end(), std::uint8_t{0});
+    std::fill(src.changes.fresh.masks.begin(), src.changes.fresh.masks.end(), RowMask{0});
+    std::fill(src.changes.fresh.occupied.begin(), src.changes.fresh.occupied.end(),
+              std::uint64_t{0});
     src.changes.freshFor = to;
 }

@@ -24,8 +24,9 @@
 //  - inked: the row may hold a pixel that is not black;
 //  - fresh: the row may have changed since it was last copied to the window
 //    that the map counts from.
-// Each band (a row of tiles) also keeps whether any of its tiles has an inked
-// or a fresh row, so that the many bands a frame leaves alone cost nothing.
+// Each band (a row of tiles) also keeps one bit per tile saying whether the
+// tile has an inked (or a fresh) row at all, so that the many bands and tiles
+// a frame leaves alone cost nothing: the work goes from set bit to set bit.
 #pragma once
 
 #include <cstdint>
@@ -40,13 +41,19 @@ using RowMask = std::uint16_t;
 inline constexpr int kTileWidth = 16;
 inline constexpr int kTileHeight = 16;
 
+// One of the two facts for every tile: its row mask, and per band, in words of
+// 64 tiles, a bit for each tile whose mask is not empty.
+struct TileRows {
+    std::vector<RowMask> masks;
+    std::vector<std::uint64_t> occupied;
+};
+
 struct ChangeMap {
     int tilesAcross = 0;
     int tilesDown = 0;
-    std::vector<RowMask> inked;
-    std::vector<RowMask> fresh;
-    std::vector<std::uint8_t> bandInked;
-    std::vector<std::uint8_t> bandFresh;
+    int wordsAcross = 0;  // words of `occupied` per band
+    TileRows inked;
+    TileRows fresh;
     const HWND__* freshFor = nullptr;  // the window whose last copy `fresh` counts from
 };
 
