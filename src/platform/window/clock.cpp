@@ -5,9 +5,16 @@
 #include <ctime>
 
 #include "platform/win32.h"
+#include "platform/window/window_record.h"
+#include "platform/x11/input_waiting.h"
 
+// On X the pause watches SDL's connection as it sleeps, which spares the next
+// pass's message pump a look of its own (input_waiting.h).
 void WINAPI Sleep(DWORD milliseconds) {
-    SDL_Delay(milliseconds);
+    HWND window = FirstWindow();
+    if (window == nullptr || !X11PauseWatchingInput(window->sdl, milliseconds)) {
+        SDL_Delay(milliseconds);
+    }
 }
 
 __time64_t _time64(__time64_t* timer) {
