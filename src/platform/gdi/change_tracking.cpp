@@ -115,38 +115,28 @@ struct BlendCall {
     unsigned alpha;
 };
 
-// The tiles of a group that a blend goes over: each one's place in the group,
-// and which of its rows take a black source (fadeRows) and which the source's
-// own pixels (blendRows).
-struct GroupTiles {
-    int count = 0;
-    int offsets[kMaxRunTiles];
-    RowMask fadeRows[kMaxRunTiles];
-    RowMask blendRows[kMaxRunTiles];
+// A word of a band's tiles (bit i for tile column groupX + i) as a blend
+// goes over it row by row. For each row of the band: the tiles whose piece of
+// it takes a black source, those that take the source's own pixels, and, once
+// blended, those whose piece kept colour. Trails mostly fill their tiles, so
+// tiles with every row of the band to fade are kept apart, as one word.
+struct GroupRows {
+    std::uint64_t wholeFade = 0;
+    std::uint64_t fadeTiles[kTileHeight] = {};
+    std::uint64_t blendTiles[kTileHeight] = {};
+    std::uint64_t coloured[kTileHeight] = {};
+    // Each tile's rows of either kind, for the tiles in `touched`.
+    std::uint64_t touched = 0;
+    RowMask rows[kMaxRunTiles];
 };
 
-// Which of a group's tiles have row `row` in `rows`: bit i for the tile at
-// offset i.
-std::uint64_t TilesWithRow(const GroupTiles& tiles, const RowMask* rows, int row) {
-    std::uint64_t found = 0;
-    for (int i = 0; i < tiles.count; ++i) {
-        found |= std::uint64_t{(rows[i] >> row) & 1u} << tiles.offsets[i];
-    }
-    return found;
-}
-
-// Blends row `y` over the tiles `tiles` of the group from tile column
-// `groupX` (bit i for column groupX + i), all taking a black source or all
-// not: one kernel call per run of neighbouring tiles, so that the pixels go by
-// whole stretches of a row rather than a tile's 16 at a time. Each tile's
-// inked bit for the row follows what the kernel found in its piece, but only
-// a tile the rectangle spans (bit set in `spanned`) may lose it. (The tiles'
-// bits in `occupied` are the caller's to bring up to date.)
-void BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
-               std::uint64_t spanned, bool blackSource) {
-    ChangeMap& map = blend.dest.changes;
-    const int tileY = y / kTileHeight;
-    const auto bit = static_cast<RowMask>(1u << (y % kTileHeight));
+// Blends row `y` over the tiles `tiles` of the word from tile column `groupX`,
+// all taking a black source or all not: one kernel call per run of
+// neighbouring tiles, so that the pixels go by whole stretches of a row rather
+// than a tile's 16 at a time. Returns the tiles whose piece kept colour.
+std::uint64_t BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
+                        bool blackSource) {
+    std::uint64_t coloured = 0;
     while (tiles != 0) {
         const int first = std::countr_zero(tiles);
         const int count = std::countr_one(tiles >> first);
@@ -156,19 +146,39 @@ void BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
         const int right = std::min((runX + count) * kTileWidth, blend.rect.right);
         std::uint32_t* pixels = PixelAt(blend.dest, left, y);
         const int firstPiece = (runX + 1) * kTileWidth - left;
-        const std::uint64_t coloured =
-            blackSource
-                ? FadeRun(pixels, right - left, firstPiece, blend.alpha)
-                : BlendRun(pixels, PixelAt(blend.src, left + blend.offsetX, y + blend.offsetY),
-                           right - left, firstPiece, blend.alpha);
-        RowMask* inked = &map.inked.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + runX];
-        for (int i = 0; i < count; ++i) {
-            if ((coloured >> i) & 1u) {
-                inked[i] |= bit;
-            } else if ((spanned >> (first + i)) & 1u) {
-                inked[i] &= static_cast<RowMask>(~bit);
+        coloured |= (blackSource ? FadeRun(pixels, right - left, firstPiece, blend.alpha)
+                                 : BlendRun(pixels,
+                                            PixelAt(blend.src, left + blend.offsetX,
+                                                    y + blend.offsetY),
+                                            right - left, firstPiece, blend.alpha))
+                    << first;
+    }
+    return coloured;
+}
+
+// The inked rows of the word's tiles after its blend: each blended row of a
+// tile follows what the kernel found in its piece, but only a tile the
+// rectangle spans (bit set in `spanned`) may lose one. A tile that faded
+// every row and kept colour in each keeps its rows as they were.
+void UpdateInked(ChangeMap& map, int groupX, int tileY, RowMask within, const GroupRows& group,
+                 std::uint64_t spanned) {
+    std::uint64_t keptEveryRow = group.wholeFade;
+    for (unsigned rows = within; rows != 0; rows &= rows - 1) {
+        keptEveryRow &= group.coloured[std::countr_zero(rows)];
+    }
+    for (std::uint64_t tiles = group.touched & ~keptEveryRow; tiles != 0; tiles &= tiles - 1) {
+        const int offset = std::countr_zero(tiles);
+        const std::uint64_t bit = std::uint64_t{1} << offset;
+        RowMask inked = MaskOf(map.inked, map, groupX + offset, tileY);
+        for (unsigned rows = group.rows[offset]; rows != 0; rows &= rows - 1) {
+            const int row = std::countr_zero(rows);
+            if ((group.coloured[row] & bit) != 0) {
+                inked |= static_cast<RowMask>(1u << row);
+            } else if ((spanned & bit) != 0) {
+                inked &= static_cast<RowMask>(~(1u << row));
             }
         }
+        SetMask(map.inked, map, groupX + offset, tileY, inked);
     }
 }
 
@@ -274,12 +284,16 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                      ? ~std::uint64_t{0}
                      : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
             candidates &= TilesWithin(index, firstX, lastX);
-            GroupTiles tiles;
+            if (candidates == 0) {
+                continue;
+            }
+            GroupRows group;
             RowMask fadeRows = 0;
             RowMask blendRows = 0;
             std::uint64_t spanned = 0;
             for (; candidates != 0; candidates &= candidates - 1) {
                 const int offset = std::countr_zero(candidates);
+                const std::uint64_t bit = std::uint64_t{1} << offset;
                 const int tileX = groupX + offset;
                 const RowMask sourceInked =
                     sourceBand < 0 ? kAllRows
@@ -288,14 +302,24 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                 if (rows == 0) {
                     continue;
                 }
-                tiles.offsets[tiles.count] = offset;
-                tiles.fadeRows[tiles.count] = static_cast<RowMask>(rows & ~sourceInked);
-                tiles.blendRows[tiles.count] = static_cast<RowMask>(rows & sourceInked);
-                fadeRows |= tiles.fadeRows[tiles.count];
-                blendRows |= tiles.blendRows[tiles.count];
-                ++tiles.count;
+                const auto fade = static_cast<RowMask>(rows & ~sourceInked);
+                const auto fromSource = static_cast<RowMask>(rows & sourceInked);
+                if (fade == within) {
+                    group.wholeFade |= bit;
+                } else {
+                    for (unsigned each = fade; each != 0; each &= each - 1) {
+                        group.fadeTiles[std::countr_zero(each)] |= bit;
+                    }
+                }
+                for (unsigned each = fromSource; each != 0; each &= each - 1) {
+                    group.blendTiles[std::countr_zero(each)] |= bit;
+                }
+                group.touched |= bit;
+                group.rows[offset] = rows;
+                fadeRows |= fade;
+                blendRows |= fromSource;
                 if (SpansTile(dest, tileX, rect.left, rect.right)) {
-                    spanned |= std::uint64_t{1} << offset;
+                    spanned |= bit;
                 }
                 SetMask(map.fresh, map, tileX, tileY, MaskOf(map.fresh, map, tileX, tileY) | rows);
             }
@@ -303,18 +327,15 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                 const int row = std::countr_zero(pending);
                 const int y = tileTop + row;
                 if ((fadeRows >> row) & 1u) {
-                    BlendRuns(blend, y, groupX, TilesWithRow(tiles, tiles.fadeRows, row),
-                              spanned, true);
+                    group.coloured[row] |=
+                        BlendRuns(blend, y, groupX, group.wholeFade | group.fadeTiles[row], true);
                 }
                 if ((blendRows >> row) & 1u) {
-                    BlendRuns(blend, y, groupX, TilesWithRow(tiles, tiles.blendRows, row),
-                              spanned, false);
+                    group.coloured[row] |=
+                        BlendRuns(blend, y, groupX, group.blendTiles[row], false);
                 }
             }
-            for (int i = 0; i < tiles.count; ++i) {
-                const int tileX = groupX + tiles.offsets[i];
-                SetMask(map.inked, map, tileX, tileY, MaskOf(map.inked, map, tileX, tileY));
-            }
+            UpdateInked(map, groupX, tileY, within, group, spanned);
         }
     }
 }
