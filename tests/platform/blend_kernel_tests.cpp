@@ -83,6 +83,41 @@ TEST(BlendKernel, BlendsEveryPairOfLevelsByTheDefinition) {
     }
 }
 
+// The fade has arithmetic of its own, one multiplication a step: every level
+// of every channel, at every alpha, through runs of every shape.
+TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
+    std::vector<std::uint32_t> before(kMaxRunTiles * kTileWidth);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const std::uint32_t level = i & 0xFFu;
+        before[i] = level | (((level * 7 + 3) & 0xFFu) << 8) | (((255 - level) & 0xFFu) << 16) |
+                    (((level * 13) & 0xFFu) << 24);
+    }
+    for (BlendKernel kernel : kKernels) {
+        for (unsigned alpha = 0; alpha <= 255; ++alpha) {
+            for (const RunShape& shape : kShapes) {
+                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", alpha " << alpha
+                                                << ", run of " << shape.count << " from a piece of "
+                                                << shape.firstPiece);
+                std::vector<std::uint32_t> dest = before;
+                int mismatches = 0;
+                for (int start = 0; start + shape.count <= static_cast<int>(dest.size());
+                     start += shape.count) {
+                    const std::uint64_t bits =
+                        FadeRun(dest.data() + start, shape.count, shape.firstPiece, alpha, kernel);
+                    for (int i = start; i < start + shape.count; ++i) {
+                        mismatches += dest[i] != ByDefinition(0, before[i], alpha) ? 1 : 0;
+                    }
+                    mismatches += bits != ColouredPieces(dest.data() + start, shape.count,
+                                                         shape.firstPiece)
+                                      ? 1
+                                      : 0;
+                }
+                ASSERT_EQ(mismatches, 0);
+            }
+        }
+    }
+}
+
 // The fade at the trails' alpha, over pieces that go black and pieces that
 // keep one coloured pixel, wherever in the piece it lies (within a step or
 // past the last whole one).

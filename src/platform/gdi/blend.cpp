@@ -23,10 +23,46 @@ std::uint32_t BlendPixel(std::uint32_t src, std::uint32_t dest, unsigned alpha) 
     return result;
 }
 
+// With a black source a channel becomes dest * (255 - alpha) / 255,
+// truncated. For every level and every alpha from 1 on that is exactly
+// (dest * m) >> 16 with m the quotient rounded up, below 65536: one
+// multiplication a step instead of a multiplication, a division's two steps
+// and a shift (the kernel tests go through every level at every alpha).
+// Alpha 0 leaves the pixels as they are; FadeRun takes it the general way.
+unsigned FadeMultiplier(unsigned alpha) {
+    return ((255u - alpha) * 65536u + 254u) / 255u;
+}
+
+// The arithmetic of the vector steps, on four pixels (SSE2) or eight (AVX2),
+// the same for both: the pixels' bytes are widened to 16 bits in two halves,
+// computed on, and packed back, which keeps every pixel in its place.
+struct Steps {
+    unsigned alpha;
+    unsigned fade;  // FadeMultiplier(alpha)
+};
+
 #if defined(__SSE2__)
 // x / 255 for every 16-bit x, exactly: (x * 0x8081) >> 23.
 inline __m128i DivideBy255(__m128i x) {
     return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <bool kBlackSource>
+inline __m128i Step(__m128i d, __m128i s, const Steps& steps) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kBlackSource) {
+        const __m128i m = _mm_set1_epi16(static_cast<short>(steps.fade));
+        return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(d, zero), m),
+                                _mm_mulhi_epu16(_mm_unpackhi_epi8(d, zero), m));
+    } else {
+        const __m128i a = _mm_set1_epi16(static_cast<short>(steps.alpha));
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - steps.alpha));
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a));
+        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a));
+        return _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
+    }
 }
 #endif
 
@@ -34,31 +70,25 @@ inline __m128i DivideBy255(__m128i x) {
 // With a black source the source term drops out.
 template <bool kBlackSource>
 std::uint32_t BlendPiece(std::uint32_t* dest, const std::uint32_t* src, int count,
-                         unsigned alpha) {
+                         const Steps& steps) {
     std::uint32_t any = 0;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    __m128i anyVector = zero;
+    __m128i anyVector = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep);
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep);
-        if constexpr (!kBlackSource) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a));
-            high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a));
-        }
-        const __m128i result = _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
+        const __m128i s = kBlackSource
+                              ? d
+                              : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i result = Step<kBlackSource>(d, s, steps);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
         anyVector = _mm_or_si128(anyVector, result);
     }
-    any = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(anyVector, zero)) != 0xFFFF);
+    any = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(anyVector, _mm_setzero_si128())) != 0xFFFF);
 #endif
     for (; i < count; ++i) {
-        dest[i] = BlendPixel(kBlackSource ? 0u : src[i], dest[i], alpha);
+        dest[i] = BlendPixel(kBlackSource ? 0u : src[i], dest[i], steps.alpha);
         any |= dest[i];
     }
     return any;
@@ -66,39 +96,51 @@ std::uint32_t BlendPiece(std::uint32_t* dest, const std::uint32_t* src, int coun
 
 #if defined(__x86_64__)
 // The same eight pixels at a time, where the processor has AVX2: a trail's
-// tile row is two steps rather than four. Every lane computes as above, so
-// the pixels are the same bits.
+// tile row is two steps rather than four. Unpacking and packing keep to each
+// 128-bit lane, so the pixels come back in their order, and every lane
+// computes as above: the pixels are the same bits.
+template <bool kBlackSource>
+__attribute__((target("avx2"))) inline __m256i StepAvx2(__m256i d, __m256i s,
+                                                        const Steps& steps) {
+    const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kBlackSource) {
+        const __m256i m = _mm256_set1_epi16(static_cast<short>(steps.fade));
+        return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(d, zero), m),
+                                   _mm256_mulhi_epu16(_mm256_unpackhi_epi8(d, zero), m));
+    } else {
+        const __m256i a = _mm256_set1_epi16(static_cast<short>(steps.alpha));
+        const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - steps.alpha));
+        const __m256i divide = _mm256_set1_epi16(static_cast<short>(0x8081));
+        const __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), a));
+        const __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), a));
+        return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(low, divide), 7),
+                                   _mm256_srli_epi16(_mm256_mulhi_epu16(high, divide), 7));
+    }
+}
+
 template <bool kBlackSource>
 __attribute__((target("avx2"))) std::uint32_t BlendPieceAvx2(std::uint32_t* dest,
                                                              const std::uint32_t* src,
-                                                             int count, unsigned alpha) {
+                                                             int count, const Steps& steps) {
     int i = 0;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-    const __m256i divide = _mm256_set1_epi16(static_cast<short>(0x8081));
-    __m256i anyVector = zero;
+    __m256i anyVector = _mm256_setzero_si256();
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + i));
-        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep);
-        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep);
-        if constexpr (!kBlackSource) {
-            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-            low = _mm256_add_epi16(low, _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), a));
-            high = _mm256_add_epi16(high, _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), a));
-        }
-        // x / 255 as in DivideBy255; unpacking and packing both keep to each
-        // 128-bit lane, so the pixels come back in their order.
-        const __m256i result =
-            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(low, divide), 7),
-                                _mm256_srli_epi16(_mm256_mulhi_epu16(high, divide), 7));
+        const __m256i s = kBlackSource
+                              ? d
+                              : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i result = StepAvx2<kBlackSource>(d, s, steps);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), result);
         anyVector = _mm256_or_si256(anyVector, result);
     }
     std::uint32_t any = _mm256_testz_si256(anyVector, anyVector) ? 0u : 1u;
     if (i < count) {
         any |= BlendPiece<kBlackSource>(dest + i, kBlackSource ? nullptr : src + i, count - i,
-                                        alpha);
+                                        steps);
     }
     return any;
 }
@@ -110,31 +152,42 @@ bool ProcessorHasAvx2() {
 const bool kProcessorHasAvx2 = ProcessorHasAvx2();
 #endif
 
-// Both runs share one kernel, which tells of each tile's piece on its own.
+template <bool kBlackSource, bool kAvx2>
+std::uint32_t BlendAnyPiece(std::uint32_t* dest, const std::uint32_t* src, int count,
+                            const Steps& steps) {
+#if defined(__x86_64__)
+    if constexpr (kAvx2) {
+        return BlendPieceAvx2<kBlackSource>(dest, src, count, steps);
+    }
+#endif
+    return BlendPiece<kBlackSource>(dest, src, count, steps);
+}
+
+// Both runs share one kernel, which tells of each tile's piece on its own:
+// the first piece, which may be narrower, then whole tiles, whose width is
+// fixed at compile time so that their steps are unrolled, then what is left.
 template <bool kBlackSource, bool kAvx2>
 std::uint64_t BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count,
-                          int firstPiece, unsigned alpha) {
+                          int firstPiece, const Steps& steps) {
     std::uint64_t coloured = 0;
     int start = 0;
-    for (int piece = 0; start < count; ++piece) {
-        const int width = std::min(piece == 0 ? firstPiece : kTileWidth, count - start);
-        std::uint32_t* const to = dest + start;
-        const std::uint32_t* const from = kBlackSource ? nullptr : src + start;
-        // A whole tile's piece, the common one, has a width fixed at compile
-        // time, so its steps are unrolled.
-        std::uint32_t any = 0;
-#if defined(__x86_64__)
-        if constexpr (kAvx2) {
-            any = width == kTileWidth ? BlendPieceAvx2<kBlackSource>(to, from, kTileWidth, alpha)
-                                      : BlendPieceAvx2<kBlackSource>(to, from, width, alpha);
-        } else
-#endif
-        {
-            any = width == kTileWidth ? BlendPiece<kBlackSource>(to, from, kTileWidth, alpha)
-                                      : BlendPiece<kBlackSource>(to, from, width, alpha);
-        }
+    int piece = 0;
+    const auto from = [&] { return kBlackSource ? nullptr : src + start; };
+    if (firstPiece < kTileWidth) {
+        const int width = std::min(firstPiece, count);
+        coloured = BlendAnyPiece<kBlackSource, kAvx2>(dest, from(), width, steps) != 0 ? 1 : 0;
+        start = width;
+        piece = 1;
+    }
+    for (; count - start >= kTileWidth; start += kTileWidth, ++piece) {
+        const std::uint32_t any =
+            BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), kTileWidth, steps);
         coloured |= std::uint64_t{any != 0} << piece;
-        start += width;
+    }
+    if (start < count) {
+        const std::uint32_t any =
+            BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), count - start, steps);
+        coloured |= std::uint64_t{any != 0} << piece;
     }
     return coloured;
 }
@@ -144,8 +197,8 @@ std::uint64_t BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int cou
 // so the kernel inlines as the SSE2 one does.
 template <bool kBlackSource>
 __attribute__((target("avx2"), flatten)) std::uint64_t BlendPiecesAvx2(
-    std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece, unsigned alpha) {
-    return BlendPieces<kBlackSource, true>(dest, src, count, firstPiece, alpha);
+    std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece, const Steps& steps) {
+    return BlendPieces<kBlackSource, true>(dest, src, count, firstPiece, steps);
 }
 #endif
 
@@ -153,20 +206,27 @@ __attribute__((target("avx2"), flatten)) std::uint64_t BlendPiecesAvx2(
 
 std::uint64_t BlendRun(std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece,
                        unsigned alpha, BlendKernel kernel) {
+    const Steps steps = {alpha, 0};
 #if defined(__x86_64__)
     if (kernel == BlendKernel::Widest && kProcessorHasAvx2) {
-        return BlendPiecesAvx2<false>(dest, src, count, firstPiece, alpha);
+        return BlendPiecesAvx2<false>(dest, src, count, firstPiece, steps);
     }
 #endif
-    return BlendPieces<false, false>(dest, src, count, firstPiece, alpha);
+    return BlendPieces<false, false>(dest, src, count, firstPiece, steps);
 }
 
 std::uint64_t FadeRun(std::uint32_t* dest, int count, int firstPiece, unsigned alpha,
                       BlendKernel kernel) {
+    if (alpha == 0) {
+        // Nothing fades: blending the pixels over themselves keeps them and
+        // tells which pieces hold colour.
+        return BlendRun(dest, dest, count, firstPiece, 0, kernel);
+    }
+    const Steps steps = {alpha, FadeMultiplier(alpha)};
 #if defined(__x86_64__)
     if (kernel == BlendKernel::Widest && kProcessorHasAvx2) {
-        return BlendPiecesAvx2<true>(dest, nullptr, count, firstPiece, alpha);
+        return BlendPiecesAvx2<true>(dest, nullptr, count, firstPiece, steps);
     }
 #endif
-    return BlendPieces<true, false>(dest, nullptr, count, firstPiece, alpha);
+    return BlendPieces<true, false>(dest, nullptr, count, firstPiece, steps);
 }
