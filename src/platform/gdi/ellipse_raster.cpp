@@ -59,7 +59,11 @@ bool Covers(const Shape& shape, Wide dx, Wide dy) {
 }
 
 // The shape's pixels on row y, which are one run, symmetric about the centre.
-Run RowRun(const Shape& shape, Wide y) {
+// `edge` is the column just past the run's right end on the row before (a
+// column left of the centre counts as the centre): from one row to the next
+// the end moves by a few columns, so it is found by stepping from there, and
+// left there for the next row.
+Run RowRun(const Shape& shape, Wide y, Wide& edge) {
     const Box& box = shape.box;
     if (y < box.top || y >= box.bottom) {
         return {0, 0};
@@ -69,23 +73,24 @@ Run RowRun(const Shape& shape, Wide y) {
     }
     const Wide dy = 2 * y + 1 - shape.centreY;
     const Wide absDy = dy < 0 ? -dy : dy;
-    // The shape narrows away from the centre, so the last column it covers
-    // right of the centre is found by bisection. The first candidate is the
-    // column whose centre is the first at or right of the ellipse's centre
-    // (>> rounds down, also for boxes left of the surface).
-    Wide covered = shape.centreX >> 1;
-    if (!Covers(shape, 2 * covered + 1 - shape.centreX, absDy)) {
+    const auto covers = [&](Wide column) {
+        return Covers(shape, 2 * column + 1 - shape.centreX, absDy);
+    };
+    // The first column whose centre is at or right of the ellipse's centre
+    // (>> rounds down, also for boxes left of the surface); the shape narrows
+    // away from the centre, so it holds the row if any column does.
+    const Wide first = shape.centreX >> 1;
+    if (!covers(first)) {
         return {0, 0};
     }
-    Wide uncovered = box.right;
-    while (uncovered - covered > 1) {
-        const Wide column = covered + (uncovered - covered) / 2;
-        if (Covers(shape, 2 * column + 1 - shape.centreX, absDy)) {
-            covered = column;
-        } else {
-            uncovered = column;
-        }
+    Wide uncovered = std::clamp(edge, first + 1, box.right);
+    while (uncovered < box.right && covers(uncovered)) {
+        ++uncovered;
     }
+    while (uncovered - 1 > first && !covers(uncovered - 1)) {
+        --uncovered;
+    }
+    edge = uncovered;
     // Column x mirrors to column centreX - 1 - x.
     return {shape.centreX - uncovered, uncovered};
 }
@@ -109,10 +114,11 @@ int EllipseSpans(int left, int top, int right, int bottom, EllipseSpan* spans, i
                          width <= 2 || height <= 2};
 
     int count = 0;
+    Wide edge = box.left;  // taken as the centre: the top row is the narrowest
     Run above = {0, 0};
-    Run here = RowRun(shape, box.top);
+    Run here = RowRun(shape, box.top, edge);
     for (Wide y = box.top; y < box.bottom && count < maxSpans; ++y) {
-        const Run below = RowRun(shape, y + 1);
+        const Run below = RowRun(shape, y + 1, edge);
         if (here.left < here.right) {
             // Filled are the pixels whose four side neighbours are all in the
             // shape: one step in from the row's ends, and within the rows
