@@ -32,10 +32,16 @@ void SetMask(TileRows& rows, const ChangeMap& map, int tileX, int tileY, RowMask
     word = mask != 0 ? word | bit : word & ~bit;
 }
 
-// Whether any tile of band `tileY` has a row in `rows`.
-bool AnyInBand(const TileRows& rows, const ChangeMap& map, int tileY) {
-    const auto band = rows.occupied.begin() + static_cast<std::ptrdiff_t>(tileY) * map.wordsAcross;
-    return std::any_of(band, band + map.wordsAcross, [](std::uint64_t word) { return word != 0; });
+// Whether any tile of band `tileY` has a row in `rows`: asked of every band
+// a frame, most of them empty, so it is a plain OR of the band's few words.
+inline bool AnyInBand(const TileRows& rows, const ChangeMap& map, int tileY) {
+    const std::uint64_t* band =
+        rows.occupied.data() + static_cast<std::size_t>(tileY) * map.wordsAcross;
+    std::uint64_t any = 0;
+    for (int index = 0; index < map.wordsAcross; ++index) {
+        any |= band[index];
+    }
+    return any != 0;
 }
 
 // The bits of the 64 tiles of band `tileY` from tile column `firstTile` on
@@ -348,6 +354,9 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
     const int lastX = (rect.right - 1) / kTileWidth;
     const int lastY = (rect.bottom - 1) / kTileHeight;
     for (int tileY = rect.top / kTileHeight; tileY <= lastY; ++tileY) {
+        if (!AnyInBand(map.fresh, map, tileY)) {
+            continue;
+        }
         const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
         int tileX = NextOccupied(map.fresh, map, tileY, firstX, lastX);
         while (tileX <= lastX) {
