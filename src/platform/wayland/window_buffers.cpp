@@ -18,13 +18,25 @@ namespace {
 
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
-    std::uint32_t* pixels = nullptr;
     bool held = false;  // the compositor has it and may still read it
-    // What other buffers showed since this one was last written: it lacks
-    // those rectangles.
+    // What the pane's other buffer showed since this one was last written:
+    // it lacks those rectangles.
     std::vector<SDL_Rect> behind;
     int behindCount = 0;
     bool behindWhole = true;  // lacks everything: new, or too far behind
+};
+
+// A piece of the window with a surface of its own. A compositor may repaint
+// the bounding box of a surface's damage rather than its rectangles (weston
+// does for every surface with a parent), which for trails far apart is much
+// of the screen: cut into panes, the box is a pane's at most, and a pane
+// with nothing new is not committed at all.
+struct Pane {
+    wl_surface* surface = nullptr;  // our own, or SDL's where there are no subsurfaces
+    wl_subsurface* subsurface = nullptr;
+    SDL_Rect area = {};  // in the window's pixels
+    // Buffer i shows the pane's part of the window's image i.
+    std::array<ShmBuffer, 2> buffers;
 };
 
 }  // namespace
@@ -33,12 +45,10 @@ struct WaylandWindowBuffers {
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;   // the layer's own
     wl_surface* window = nullptr;      // SDL's surface, through a wrapper on our queue
-    wl_surface* surface = nullptr;     // where the frames go: our own, or else SDL's
     wl_shm* shm = nullptr;
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
-    wl_subsurface* subsurface = nullptr;
-    wl_buffer* backdrop = nullptr;  // SDL's surface's content: black, never written
+    wl_buffer* backdrop = nullptr;  // SDL's surface's content under the panes: black, never written
     bool backdropShown = false;
     std::uint32_t windowCommitted = 0;  // when SDL's surface was last committed, in SDL's ticks
     void* mapped = nullptr;
@@ -46,7 +56,9 @@ struct WaylandWindowBuffers {
     int width = 0;   // in pixels
     int height = 0;
     int scale = 1;   // pixels a logical pixel
-    std::array<ShmBuffer, 2> buffers;
+    std::array<std::uint32_t*, 2> images = {};  // window-sized, one per buffer of each pane
+    std::vector<Pane> panes;
+    std::vector<SDL_Rect> paneRects;  // a frame's rectangles within one pane
     wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
 };
 
@@ -103,13 +115,15 @@ void TakeInEvents(WaylandWindowBuffers& b) {
     wl_display_dispatch_queue_pending(b.display, b.queue);
 }
 
-// Shared memory for both buffers, in one file of the process's own.
+// Shared memory for the two images the panes' buffers show, in one file of
+// the process's own.
 bool MapBuffers(WaylandWindowBuffers& b) {
     const int stride = b.width * 4;
     const std::size_t one = static_cast<std::size_t>(stride) * b.height;
-    // The frames' buffers, then the backdrop, black as the file starts: its
+    // The frames' images, then the backdrop, black as the file starts: its
     // pages are never written, so they take no memory here.
-    b.mappedBytes = one * (b.buffers.size() + (b.subsurface != nullptr ? 1 : 0));
+    const bool panesOfOurOwn = b.panes.front().subsurface != nullptr;
+    b.mappedBytes = one * (b.images.size() + (panesOfOurOwn ? 1 : 0));
     const int fd = memfd_create("quorandel-frames", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(b.mappedBytes)) != 0) {
         if (fd >= 0) {
@@ -125,22 +139,30 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     }
     wl_shm_pool* pool = wl_shm_create_pool(b.shm, fd, static_cast<std::int32_t>(b.mappedBytes));
     close(fd);  // the compositor has its own descriptor once the request went
-    // One rectangle per run of tiles is the most a present sends; each
-    // buffer keeps as many of what it missed.
-    const std::size_t rectsMax = static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16);
-    for (std::size_t i = 0; i < b.buffers.size(); ++i) {
-        ShmBuffer& buffer = b.buffers[i];
-        buffer.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(b.mapped) + i * one);
-        buffer.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), b.width,
-                                                  b.height, stride, WL_SHM_FORMAT_XRGB8888);
-        wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
-        buffer.behind.resize(rectsMax);
+    for (std::size_t i = 0; i < b.images.size(); ++i) {
+        b.images[i] = reinterpret_cast<std::uint32_t*>(static_cast<char*>(b.mapped) + i * one);
     }
-    if (b.subsurface != nullptr) {
-        b.backdrop = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.buffers.size() * one),
+    for (Pane& pane : b.panes) {
+        // One rectangle per run of tiles is the most a present sends; each
+        // buffer keeps as many of what it missed as the pane has tiles.
+        const std::size_t rectsMax =
+            static_cast<std::size_t>((pane.area.w + 15) / 16) * ((pane.area.h + 15) / 16);
+        const std::size_t at = (static_cast<std::size_t>(pane.area.y) * b.width + pane.area.x) * 4;
+        for (std::size_t i = 0; i < pane.buffers.size(); ++i) {
+            ShmBuffer& buffer = pane.buffers[i];
+            buffer.buffer =
+                wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one + at), pane.area.w,
+                                          pane.area.h, stride, WL_SHM_FORMAT_XRGB8888);
+            wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
+            buffer.behind.resize(rectsMax);
+        }
+    }
+    if (panesOfOurOwn) {
+        b.backdrop = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.images.size() * one),
                                                b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
+    b.paneRects.resize(static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
     return true;
 }
 
@@ -151,29 +173,45 @@ void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rec
     }
 }
 
-// The frames go on a surface of our own, placed over SDL's and taking its
-// own commits (desynchronised), where the compositor allows: SDL asks for a
-// frame callback on its surface and, at each, marks the whole surface
+// The frames go on surfaces of our own, panes placed over SDL's and taking
+// their own commits (desynchronised), where the compositor allows: SDL asks
+// for a frame callback on its surface and, at each, marks the whole surface
 // damaged, so every frame committed there would make the compositor repaint
 // the whole screen. SDL's surface holds a black buffer of the window's size
-// under ours, which is opaque, and is committed seldom; our surface takes no
-// input, so the pointer stays SDL's. Where the compositor has no
-// subsurfaces, the frames go on SDL's surface.
-void ShowFramesOnASurfaceOfOurOwn(WaylandWindowBuffers& b) {
+// under ours, which are opaque, and is committed seldom; ours take no input,
+// so the pointer stays SDL's. Where the compositor has no subsurfaces, the
+// frames go on SDL's surface, one pane.
+void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
     if (b.compositor == nullptr || b.subcompositor == nullptr) {
-        b.surface = b.window;
+        Pane pane;
+        pane.surface = b.window;
+        pane.area = {0, 0, b.width, b.height};
+        b.panes.push_back(std::move(pane));
+        wl_surface_set_buffer_scale(b.window, b.scale);
         return;
     }
-    b.surface = wl_compositor_create_surface(b.compositor);
-    b.subsurface = wl_subcompositor_get_subsurface(b.subcompositor, b.surface, b.window);
-    wl_subsurface_set_desync(b.subsurface);
-    wl_region* nothing = wl_compositor_create_region(b.compositor);
-    wl_surface_set_input_region(b.surface, nothing);
-    wl_region_destroy(nothing);
-    wl_region* all = wl_compositor_create_region(b.compositor);
-    wl_region_add(all, 0, 0, b.width / b.scale, b.height / b.scale);
-    wl_surface_set_opaque_region(b.surface, all);
-    wl_region_destroy(all);
+    // Panes of about 512 pixels a side, a whole number of logical pixels.
+    const int side = std::max(1, 512 / b.scale) * b.scale;
+    for (int y = 0; y < b.height; y += side) {
+        for (int x = 0; x < b.width; x += side) {
+            Pane pane;
+            pane.area = {x, y, std::min(side, b.width - x), std::min(side, b.height - y)};
+            pane.surface = wl_compositor_create_surface(b.compositor);
+            pane.subsurface =
+                wl_subcompositor_get_subsurface(b.subcompositor, pane.surface, b.window);
+            wl_subsurface_set_position(pane.subsurface, x / b.scale, y / b.scale);
+            wl_subsurface_set_desync(pane.subsurface);
+            wl_region* nothing = wl_compositor_create_region(b.compositor);
+            wl_surface_set_input_region(pane.surface, nothing);
+            wl_region_destroy(nothing);
+            wl_region* all = wl_compositor_create_region(b.compositor);
+            wl_region_add(all, 0, 0, pane.area.w / b.scale, pane.area.h / b.scale);
+            wl_surface_set_opaque_region(pane.surface, all);
+            wl_region_destroy(all);
+            wl_surface_set_buffer_scale(pane.surface, b.scale);
+            b.panes.push_back(std::move(pane));
+        }
+    }
 }
 
 // SDL's surface, under ours. The window is mapped once it has content, the
@@ -226,12 +264,11 @@ WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, 
         return nullptr;
     }
     b->scale = scale;
-    ShowFramesOnASurfaceOfOurOwn(*b);
+    ShowFramesOnSurfacesOfOurOwn(*b);
     if (!MapBuffers(*b)) {
         DestroyWaylandWindowBuffers(b);
         return nullptr;
     }
-    wl_surface_set_buffer_scale(b->surface, scale);
     return b;
 }
 
@@ -245,9 +282,15 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
     if (b->backdrop != nullptr) {
         wl_buffer_destroy(b->backdrop);
     }
-    for (ShmBuffer& buffer : b->buffers) {
-        if (buffer.buffer != nullptr) {
-            wl_buffer_destroy(buffer.buffer);
+    for (Pane& pane : b->panes) {
+        for (ShmBuffer& buffer : pane.buffers) {
+            if (buffer.buffer != nullptr) {
+                wl_buffer_destroy(buffer.buffer);
+            }
+        }
+        if (pane.subsurface != nullptr) {
+            wl_subsurface_destroy(pane.subsurface);
+            wl_surface_destroy(pane.surface);
         }
     }
     if (b->mapped != nullptr) {
@@ -255,10 +298,6 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
     }
     if (b->shm != nullptr) {
         wl_shm_destroy(b->shm);
-    }
-    if (b->subsurface != nullptr) {
-        wl_subsurface_destroy(b->subsurface);
-        wl_surface_destroy(b->surface);
     }
     if (b->subcompositor != nullptr) {
         wl_subcompositor_destroy(b->subcompositor);
@@ -281,66 +320,85 @@ bool WaylandWindowBuffersReady(WaylandWindowBuffers& b) {
     if (b.backdropShown) {
         CommitWindowSurface(b);
     }
-    return b.frame == nullptr &&
-           std::any_of(b.buffers.begin(), b.buffers.end(), [](const ShmBuffer& buffer) {
-               return !buffer.held;
+    return b.frame == nullptr && std::all_of(b.panes.begin(), b.panes.end(), [](const Pane& pane) {
+               return std::any_of(pane.buffers.begin(), pane.buffers.end(),
+                                  [](const ShmBuffer& buffer) { return !buffer.held; });
            });
 }
 
 void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
                                  const SDL_Rect* rects, int count) {
-    auto free = std::find_if(b.buffers.begin(), b.buffers.end(),
-                             [](const ShmBuffer& buffer) { return !buffer.held; });
-    if (free == b.buffers.end()) {
-        return;  // the caller asked WaylandWindowBuffersReady first
-    }
-    ShmBuffer& buffer = *free;
-    // First what the buffer missed while others were shown, then this frame.
-    const SDL_Rect whole = {0, 0, b.width, b.height};
-    if (buffer.behindWhole) {
-        CopyRect(pixels, buffer.pixels, b.width, whole);
-    } else {
-        for (int i = 0; i < buffer.behindCount; ++i) {
-            CopyRect(pixels, buffer.pixels, b.width, buffer.behind[i]);
+    bool framed = false;
+    for (Pane& pane : b.panes) {
+        int within = 0;
+        for (int i = 0; i < count && within < static_cast<int>(b.paneRects.size()); ++i) {
+            within += SDL_IntersectRect(&rects[i], &pane.area, &b.paneRects[within]) ? 1 : 0;
         }
-    }
-    for (int i = 0; i < count; ++i) {
-        CopyRect(pixels, buffer.pixels, b.width, rects[i]);
-    }
-    buffer.behindWhole = false;
-    buffer.behindCount = 0;
-    for (ShmBuffer& other : b.buffers) {
-        if (&other == &buffer || other.behindWhole) {
-            continue;
+        if (within == 0) {
+            continue;  // nothing of the pane changed
         }
-        if (other.behindCount + count > static_cast<int>(other.behind.size())) {
-            other.behindWhole = true;
-            continue;
+        const auto free = std::find_if(pane.buffers.begin(), pane.buffers.end(),
+                                       [](const ShmBuffer& buffer) { return !buffer.held; });
+        if (free == pane.buffers.end()) {
+            continue;  // the caller asked WaylandWindowBuffersReady first
         }
-        std::copy(rects, rects + count, other.behind.begin() + other.behindCount);
-        other.behindCount += count;
-    }
-
-    wl_surface_attach(b.surface, buffer.buffer, 0, 0);
-    // Damage in the buffer's pixels where the compositor knows it (version
-    // 4); before that, in the surface's, a scaled pixel rounded outwards.
-    const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(b.surface)) >=
-                          WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
-    for (int i = 0; i < count; ++i) {
-        const SDL_Rect& r = rects[i];
-        if (inBuffer) {
-            wl_surface_damage_buffer(b.surface, r.x, r.y, r.w, r.h);
+        ShmBuffer& buffer = *free;
+        std::uint32_t* image = b.images[static_cast<std::size_t>(free - pane.buffers.begin())];
+        // First what the buffer missed while the other was shown, then this frame.
+        if (buffer.behindWhole) {
+            CopyRect(pixels, image, b.width, pane.area);
         } else {
-            const int left = r.x / b.scale;
-            const int top = r.y / b.scale;
-            wl_surface_damage(b.surface, left, top, (r.x + r.w + b.scale - 1) / b.scale - left,
-                              (r.y + r.h + b.scale - 1) / b.scale - top);
+            for (int i = 0; i < buffer.behindCount; ++i) {
+                CopyRect(pixels, image, b.width, buffer.behind[i]);
+            }
         }
+        for (int i = 0; i < within; ++i) {
+            CopyRect(pixels, image, b.width, b.paneRects[i]);
+        }
+        buffer.behindWhole = false;
+        buffer.behindCount = 0;
+        for (ShmBuffer& other : pane.buffers) {
+            if (&other == &buffer || other.behindWhole) {
+                continue;
+            }
+            if (other.behindCount + within > static_cast<int>(other.behind.size())) {
+                other.behindWhole = true;
+                continue;
+            }
+            std::copy(b.paneRects.begin(), b.paneRects.begin() + within,
+                      other.behind.begin() + other.behindCount);
+            other.behindCount += within;
+        }
+
+        wl_surface_attach(pane.surface, buffer.buffer, 0, 0);
+        // Damage in the buffer's pixels where the compositor knows it
+        // (version 4); before that, in the surface's, a scaled pixel rounded
+        // outwards.
+        const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(pane.surface)) >=
+                              WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+        for (int i = 0; i < within; ++i) {
+            const SDL_Rect r = {b.paneRects[i].x - pane.area.x, b.paneRects[i].y - pane.area.y,
+                                b.paneRects[i].w, b.paneRects[i].h};
+            if (inBuffer) {
+                wl_surface_damage_buffer(pane.surface, r.x, r.y, r.w, r.h);
+            } else {
+                const int left = r.x / b.scale;
+                const int top = r.y / b.scale;
+                wl_surface_damage(pane.surface, left, top,
+                                  (r.x + r.w + b.scale - 1) / b.scale - left,
+                                  (r.y + r.h + b.scale - 1) / b.scale - top);
+            }
+        }
+        // One frame callback a frame, on the first pane it changed: the next
+        // frame waits for the compositor to have taken this one.
+        if (!framed) {
+            b.frame = wl_surface_frame(pane.surface);
+            wl_callback_add_listener(b.frame, &kFrameListener, &b);
+            framed = true;
+        }
+        wl_surface_commit(pane.surface);
+        buffer.held = true;
     }
-    b.frame = wl_surface_frame(b.surface);
-    wl_callback_add_listener(b.frame, &kFrameListener, &b);
-    wl_surface_commit(b.surface);
-    buffer.held = true;
     if (b.backdrop != nullptr && !b.backdropShown) {
         CommitWindowSurface(b);
     }

@@ -1,10 +1,13 @@
 // The pixels of a Wayland window, presented by us rather than by SDL: SDL's
 // own route uploads a whole streaming texture and presents it every frame,
-// whatever changed, so a frame would cost what the screen costs. Here two
-// wl_shm buffers of the layer's own take turns on a surface of ours over the
-// window's (SDL damages the whole of its own surface every frame), and each
-// frame sends the compositor only the rectangles that changed
-// (wl_surface_damage_buffer).
+// whatever changed, so a frame would cost what the screen costs. Here the
+// window is cut into panes of about 512 pixels, each a surface of ours over
+// the window's (SDL damages the whole of its own surface every frame), on
+// which two wl_shm buffers of the layer's own take turns; each frame commits
+// only the panes it changed, and damages in them only the rectangles that
+// changed (wl_surface_damage_buffer). Panes, because weston repaints the box
+// around a subsurface's damage, which for trails far apart is most of the
+// screen.
 //
 // A buffer is written only once the compositor has released it, and a frame
 // goes only once the compositor has taken the last one (its frame callback
