@@ -57,8 +57,13 @@ struct WaylandWindowBuffers {
     int height = 0;
     int scale = 1;   // pixels a logical pixel
     std::array<std::uint32_t*, 2> images = {};  // window-sized, one per buffer of each pane
-    std::vector<Pane> panes;
-    std::vector<SDL_Rect> paneRects;  // a frame's rectangles within one pane
+    std::vector<Pane> panes;   // row by row, `across` to a row
+    int side = 0;              // a pane's width and height, but at the window's edges
+    int across = 0;
+    // A frame's rectangles cut at the panes' edges, gathered pane by pane:
+    // pane i's are pieces[first[i]] up to pieces[first[i + 1]].
+    std::vector<SDL_Rect> pieces;
+    std::vector<int> first;
     wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
 };
 
@@ -162,7 +167,11 @@ bool MapBuffers(WaylandWindowBuffers& b) {
                                                b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
-    b.paneRects.resize(static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
+    // A present sends at most one rectangle per run of tiles in a band, each
+    // at most 16 rows: cut at the panes' edges, no more than two pieces a
+    // tile.
+    b.pieces.resize(2 * static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
+    b.first.resize(b.panes.size() + 1);
     return true;
 }
 
@@ -187,15 +196,18 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
         pane.surface = b.window;
         pane.area = {0, 0, b.width, b.height};
         b.panes.push_back(std::move(pane));
+        b.side = std::max(b.width, b.height);
+        b.across = 1;
         wl_surface_set_buffer_scale(b.window, b.scale);
         return;
     }
     // Panes of about 512 pixels a side, a whole number of logical pixels.
-    const int side = std::max(1, 512 / b.scale) * b.scale;
-    for (int y = 0; y < b.height; y += side) {
-        for (int x = 0; x < b.width; x += side) {
+    b.side = std::max(1, 512 / b.scale) * b.scale;
+    b.across = (b.width + b.side - 1) / b.side;
+    for (int y = 0; y < b.height; y += b.side) {
+        for (int x = 0; x < b.width; x += b.side) {
             Pane pane;
-            pane.area = {x, y, std::min(side, b.width - x), std::min(side, b.height - y)};
+            pane.area = {x, y, std::min(b.side, b.width - x), std::min(b.side, b.height - y)};
             pane.surface = wl_compositor_create_surface(b.compositor);
             pane.subsurface =
                 wl_subcompositor_get_subsurface(b.subcompositor, pane.surface, b.window);
@@ -326,15 +338,63 @@ bool WaylandWindowBuffersReady(WaylandWindowBuffers& b) {
            });
 }
 
+namespace {
+
+// Calls `each(pane index, piece)` for every piece of `rects` within a pane.
+template <typename Each>
+void ForEachPiece(const WaylandWindowBuffers& b, const SDL_Rect* rects, int count, Each each) {
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        for (int row = r.y / b.side; row <= (r.y + r.h - 1) / b.side; ++row) {
+            for (int column = r.x / b.side; column <= (r.x + r.w - 1) / b.side; ++column) {
+                const int index = row * b.across + column;
+                SDL_Rect piece;
+                if (SDL_IntersectRect(&r, &b.panes[static_cast<std::size_t>(index)].area, &piece)) {
+                    each(index, piece);
+                }
+            }
+        }
+    }
+}
+
+// Gathers the frame's rectangles pane by pane (b.pieces, b.first); false
+// where there are more pieces than room, when the caller sends whole panes.
+bool GatherPieces(WaylandWindowBuffers& b, const SDL_Rect* rects, int count) {
+    std::fill(b.first.begin(), b.first.end(), 0);
+    ForEachPiece(b, rects, count, [&](int index, const SDL_Rect&) { ++b.first[index + 1]; });
+    for (std::size_t i = 1; i < b.first.size(); ++i) {
+        b.first[i] += b.first[i - 1];
+    }
+    if (b.first.back() > static_cast<int>(b.pieces.size())) {
+        return false;
+    }
+    // Each pane's next free place, counted down from the start of the next.
+    ForEachPiece(b, rects, count, [&](int index, const SDL_Rect& piece) {
+        b.pieces[static_cast<std::size_t>(b.first[index]++)] = piece;
+    });
+    // Every start moved on by its own count: put them back.
+    for (std::size_t i = b.first.size() - 1; i > 0; --i) {
+        b.first[i] = b.first[i - 1];
+    }
+    b.first[0] = 0;
+    return true;
+}
+
+}  // namespace
+
 void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
                                  const SDL_Rect* rects, int count) {
+    const bool gathered = GatherPieces(b, rects, count);
     bool framed = false;
-    for (Pane& pane : b.panes) {
-        int within = 0;
-        for (int i = 0; i < count && within < static_cast<int>(b.paneRects.size()); ++i) {
-            within += SDL_IntersectRect(&rects[i], &pane.area, &b.paneRects[within]) ? 1 : 0;
-        }
-        if (within == 0) {
+    for (std::size_t index = 0; index < b.panes.size(); ++index) {
+        Pane& pane = b.panes[index];
+        // The pane's pieces of the frame, or, where they did not fit, the
+        // whole pane if anything of it changed.
+        const SDL_Rect* within = gathered ? &b.pieces[static_cast<std::size_t>(b.first[index])]
+                                          : &pane.area;
+        const int withinCount = gathered ? b.first[index + 1] - b.first[index]
+                                         : (b.first[index + 1] > b.first[index] ? 1 : 0);
+        if (withinCount == 0) {
             continue;  // nothing of the pane changed
         }
         const auto free = std::find_if(pane.buffers.begin(), pane.buffers.end(),
@@ -352,8 +412,8 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
                 CopyRect(pixels, image, b.width, buffer.behind[i]);
             }
         }
-        for (int i = 0; i < within; ++i) {
-            CopyRect(pixels, image, b.width, b.paneRects[i]);
+        for (int i = 0; i < withinCount; ++i) {
+            CopyRect(pixels, image, b.width, within[i]);
         }
         buffer.behindWhole = false;
         buffer.behindCount = 0;
@@ -361,13 +421,12 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
             if (&other == &buffer || other.behindWhole) {
                 continue;
             }
-            if (other.behindCount + within > static_cast<int>(other.behind.size())) {
+            if (other.behindCount + withinCount > static_cast<int>(other.behind.size())) {
                 other.behindWhole = true;
                 continue;
             }
-            std::copy(b.paneRects.begin(), b.paneRects.begin() + within,
-                      other.behind.begin() + other.behindCount);
-            other.behindCount += within;
+            std::copy(within, within + withinCount, other.behind.begin() + other.behindCount);
+            other.behindCount += withinCount;
         }
 
         wl_surface_attach(pane.surface, buffer.buffer, 0, 0);
@@ -376,9 +435,9 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
         // outwards.
         const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(pane.surface)) >=
                               WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
-        for (int i = 0; i < within; ++i) {
-            const SDL_Rect r = {b.paneRects[i].x - pane.area.x, b.paneRects[i].y - pane.area.y,
-                                b.paneRects[i].w, b.paneRects[i].h};
+        for (int i = 0; i < withinCount; ++i) {
+            const SDL_Rect r = {within[i].x - pane.area.x, within[i].y - pane.area.y, within[i].w,
+                                within[i].h};
             if (inBuffer) {
                 wl_surface_damage_buffer(pane.surface, r.x, r.y, r.w, r.h);
             } else {
