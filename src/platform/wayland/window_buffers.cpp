@@ -230,8 +230,9 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
 // backdrop, and our frames show from then on. What SDL answers the
 // compositor on its surface (a configure acknowledged: full screen, a new
 // size) takes effect only with a commit of it, and SDL leaves that to the
-// frames: so it is committed again once a second, each time with SDL's
-// whole-surface damage, one repaint of the screen a second. Each commit
+// frames: so it is committed again once a second, each time with whatever
+// damage SDL left pending on it (its whole surface, where its frame callback
+// came): at most one repaint of the screen a second. Each commit
 // attaches the backdrop again: weston made the window full screen only on
 // a commit that attached a buffer.
 void CommitWindowSurface(WaylandWindowBuffers& b) {
