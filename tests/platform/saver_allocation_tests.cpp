@@ -3,8 +3,8 @@
 // X client (the daemon's, the preview pane's), their presents, completions
 // and sizes looked up every pass included. What a desktop does to the windows
 // now and then (exposing, moving) costs SDL and Xlib a few blocks an event,
-// and no more in the child than in the program's window. On a virtual X
-// screen of the test's own, with the X11 video driver.
+// and never starts a block a frame. On a virtual X screen of the test's own,
+// with the X11 video driver.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines None, a name GoogleTest uses.
 #include <X11/Xlib.h>
@@ -120,10 +120,14 @@ TEST(SaverAllocation, NoneAFrameInTheProgramsWindowOrInAForeignOne) {
     EXPECT_TRUE(childAllocations.settled) << "the saver's child allocated in every few passes";
     EXPECT_EQ(ownAllocations.quiet, 0u) << "in the program's window";
     EXPECT_EQ(childAllocations.quiet, 0u) << "in the saver's child";
-    // A dozen blocks an exposure and move at the most.
-    const std::size_t desktopEvents = 5000 / kDesktopEventEvery;
-    EXPECT_LE(ownAllocations.desktop, 12 * desktopEvents) << "in the program's window";
-    EXPECT_LE(childAllocations.desktop, 12 * desktopEvents) << "in the saver's child";
+    // An exposure and a move cost SDL and Xlib about a dozen blocks in the
+    // program's window and four in the child, more when the server's events
+    // come in more reads on a busy machine. What must never follow them is a
+    // block a pass, or one every pump of SDL's (every eighth pass): the
+    // bound is one block for every ten passes.
+    const std::size_t bound = 5000 / 10;
+    EXPECT_LE(ownAllocations.desktop, bound) << "in the program's window";
+    EXPECT_LE(childAllocations.desktop, bound) << "in the saver's child";
     EXPECT_TRUE(g_running) << "the child ended on its own";
     // The windows go before their X server does: a window still open at the
     // process's end hands the keyboard focus back to a server then gone.
