@@ -1,10 +1,13 @@
 // The vector steps of the fade and the blend, each kernel this processor has
 // on its own: every pair of channel levels must come out as the definition
-// says, and each tile's bit must tell whether its piece of the run kept any
-// colour. A kernel that went wrong only past its last whole step, or in a
-// piece narrower than a step, shows here and not in a picture.
+// says, in the rows of a block it was given and nowhere else, and each tile's
+// mask must tell in which rows its piece of the block kept any colour. A
+// kernel that went wrong only past its last whole step, or in a piece
+// narrower than a step, or a row off, shows here and not in a picture.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,92 +30,162 @@ std::uint32_t ByDefinition(std::uint32_t src, std::uint32_t dest, unsigned alpha
     return result;
 }
 
-// The bits a run should return: one per piece, set where the piece kept colour.
-std::uint64_t ColouredPieces(const std::uint32_t* pixels, int count, int firstPiece) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < count; ++i) {
-        const int piece = i < firstPiece ? 0 : 1 + (i - firstPiece) / kTileWidth;
-        bits |= std::uint64_t{pixels[i] != 0} << piece;
-    }
-    return bits;
-}
-
-// Runs of the lengths and first pieces the change map hands over: one pixel,
-// pieces narrower than a step, whole tiles, and runs of many tiles whose ends
-// lie within tiles.
+// Blocks of the shapes the change map hands over, a band's 16 rows of
+// `count` pixels with padding after each, which no kernel may touch.
 struct RunShape {
     int count;
     int firstPiece;
 };
 constexpr RunShape kShapes[] = {{1, 1},   {3, 3},    {7, 7},   {16, 16},
                                 {37, 5},  {100, 11}, {257, 1}, {kMaxRunTiles * kTileWidth, 16}};
+constexpr int kPadding = 3;
+// Every row, and rows with gaps from a first row below the block's top: a
+// kernel that blends rows it was not given, or steps from the wrong one, shows.
+constexpr RowMask kBlockRows[] = {0xFFFF, 0b0110'1100'0101'1000};
+
+int PitchOf(const RunShape& shape) {
+    return shape.count + kPadding;
+}
+
+// The mask each tile of a block should have kept: bit r where its piece of
+// row r holds a pixel that is not black.
+std::vector<RowMask> KeptPieces(const std::vector<std::uint32_t>& block, const RunShape& shape,
+                                RowMask rows) {
+    std::vector<RowMask> kept(kMaxRunTiles + 1);
+    for (int row = 0; row < kTileHeight; ++row) {
+        if (((rows >> row) & 1u) == 0) {
+            continue;
+        }
+        for (int i = 0; i < shape.count; ++i) {
+            const int piece = i < shape.firstPiece ? 0 : 1 + (i - shape.firstPiece) / kTileWidth;
+            if (block[static_cast<std::size_t>(row) * PitchOf(shape) + i] != 0) {
+                kept[piece] |= static_cast<RowMask>(1u << row);
+            }
+        }
+    }
+    return kept;
+}
+
+// Pixels of a block that differ from what they should be: `blended(i)` for
+// pixel i of a listed row (i counted over the rows' pixels, padding left
+// out), as before everywhere else.
+template <typename Blended>
+int Mismatches(const std::vector<std::uint32_t>& block, const std::vector<std::uint32_t>& before,
+               const RunShape& shape, RowMask rows, Blended blended) {
+    int mismatches = 0;
+    for (int row = 0; row < kTileHeight; ++row) {
+        for (int x = 0; x < PitchOf(shape); ++x) {
+            const std::size_t at = static_cast<std::size_t>(row) * PitchOf(shape) + x;
+            const bool listed = ((rows >> row) & 1u) != 0 && x < shape.count;
+            const std::uint32_t wanted =
+                listed ? blended(static_cast<std::size_t>(row) * shape.count + x, before[at])
+                       : before[at];
+            mismatches += block[at] != wanted ? 1 : 0;
+        }
+    }
+    return mismatches;
+}
+
+// The pixels of a block in the layout above, the row pixels numbered from
+// `start` on and given by `pixel`.
+template <typename Pixel>
+std::vector<std::uint32_t> BlockOf(const RunShape& shape, std::size_t start, Pixel pixel) {
+    std::vector<std::uint32_t> block(static_cast<std::size_t>(kTileHeight) * PitchOf(shape),
+                                     0xDEADBEEFu);
+    for (int row = 0; row < kTileHeight; ++row) {
+        for (int x = 0; x < shape.count; ++x) {
+            block[static_cast<std::size_t>(row) * PitchOf(shape) + x] =
+                pixel(start + static_cast<std::size_t>(row) * shape.count + x);
+        }
+    }
+    return block;
+}
+
+// Where a kernel is pointed for `rows` of a block: at their first row.
+std::uint32_t* FirstRow(std::vector<std::uint32_t>& block, const RunShape& shape, RowMask rows) {
+    const std::ptrdiff_t first = std::countr_zero(unsigned{rows});
+    return block.data() + first * PitchOf(shape);
+}
 
 // Every pair of levels, source and destination, in every channel: pixel i
 // has destination levels from its low byte and source levels from its high.
 TEST(BlendKernel, BlendsEveryPairOfLevelsByTheDefinition) {
-    std::vector<std::uint32_t> src(65536);
-    std::vector<std::uint32_t> before(65536);
-    for (std::uint32_t i = 0; i < 65536; ++i) {
+    const auto destPixel = [](std::size_t i) {
         const std::uint32_t d = i & 0xFFu;
-        const std::uint32_t s = i >> 8;
-        before[i] = d | (s << 8) | (((d + 99) & 0xFFu) << 16) | (((s * 7) & 0xFFu) << 24);
-        src[i] = s | (d << 8) | (((s + 13) & 0xFFu) << 16) | (((d * 3) & 0xFFu) << 24);
-    }
+        const std::uint32_t s = (i >> 8) & 0xFFu;
+        return d | (s << 8) | (((d + 99) & 0xFFu) << 16) | (((s * 7) & 0xFFu) << 24);
+    };
+    const auto srcPixel = [](std::size_t i) {
+        const std::uint32_t d = i & 0xFFu;
+        const std::uint32_t s = (i >> 8) & 0xFFu;
+        return s | (d << 8) | (((s + 13) & 0xFFu) << 16) | (((d * 3) & 0xFFu) << 24);
+    };
     for (BlendKernel kernel : kKernels) {
         for (unsigned alpha : {0u, 1u, 35u, 128u, 254u, 255u}) {
             for (const RunShape& shape : kShapes) {
-                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", alpha " << alpha
-                                                << ", runs of " << shape.count << " from a piece of "
-                                                << shape.firstPiece);
-                std::vector<std::uint32_t> dest = before;
-                int mismatches = 0;
-                for (int start = 0; start + shape.count <= 65536; start += shape.count) {
-                    const std::uint64_t bits = BlendRun(dest.data() + start, src.data() + start,
-                                                        shape.count, shape.firstPiece, alpha, kernel);
-                    for (int i = start; i < start + shape.count; ++i) {
-                        mismatches += dest[i] != ByDefinition(src[i], before[i], alpha) ? 1 : 0;
+                for (RowMask rows : kBlockRows) {
+                    SCOPED_TRACE(testing::Message()
+                                 << KernelName(kernel) << ", alpha " << alpha << ", blocks of "
+                                 << shape.count << " from a piece of " << shape.firstPiece
+                                 << ", rows " << rows);
+                    int mismatches = 0;
+                    const std::size_t perBlock =
+                        static_cast<std::size_t>(kTileHeight) * shape.count;
+                    for (std::size_t start = 0; start < 65536; start += perBlock) {
+                        const std::vector<std::uint32_t> before = BlockOf(shape, start, destPixel);
+                        std::vector<std::uint32_t> src = BlockOf(shape, start, srcPixel);
+                        std::vector<std::uint32_t> dest = before;
+                        std::vector<RowMask> kept(kMaxRunTiles + 1);
+                        BlendBlock(FirstRow(dest, shape, rows), PitchOf(shape),
+                                   FirstRow(src, shape, rows), PitchOf(shape), shape.count,
+                                   shape.firstPiece, rows, alpha, kept.data(), kernel);
+                        mismatches += Mismatches(
+                            dest, before, shape, rows, [&](std::size_t i, std::uint32_t d) {
+                                return ByDefinition(srcPixel(start + i), d, alpha);
+                            });
+                        mismatches += kept != KeptPieces(dest, shape, rows) ? 1 : 0;
                     }
-                    mismatches += bits != ColouredPieces(dest.data() + start, shape.count,
-                                                         shape.firstPiece)
-                                      ? 1
-                                      : 0;
+                    EXPECT_EQ(mismatches, 0);
                 }
-                EXPECT_EQ(mismatches, 0);
             }
         }
     }
 }
 
 // The fade has arithmetic of its own, one multiplication a step: every level
-// of every channel, at every alpha, through runs of every shape.
+// of every channel, at every alpha, through blocks of every shape.
 TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
-    std::vector<std::uint32_t> before(kMaxRunTiles * kTileWidth);
-    for (std::size_t i = 0; i < before.size(); ++i) {
+    const auto pixel = [](std::size_t i) {
         const std::uint32_t level = i & 0xFFu;
-        before[i] = level | (((level * 7 + 3) & 0xFFu) << 8) | (((255 - level) & 0xFFu) << 16) |
-                    (((level * 13) & 0xFFu) << 24);
-    }
+        return level | (((level * 7 + 3) & 0xFFu) << 8) | (((255 - level) & 0xFFu) << 16) |
+               (((level * 13) & 0xFFu) << 24);
+    };
     for (BlendKernel kernel : kKernels) {
         for (unsigned alpha = 0; alpha <= 255; ++alpha) {
             for (const RunShape& shape : kShapes) {
-                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", alpha " << alpha
-                                                << ", run of " << shape.count << " from a piece of "
-                                                << shape.firstPiece);
-                std::vector<std::uint32_t> dest = before;
-                int mismatches = 0;
-                for (int start = 0; start + shape.count <= static_cast<int>(dest.size());
-                     start += shape.count) {
-                    const std::uint64_t bits =
-                        FadeRun(dest.data() + start, shape.count, shape.firstPiece, alpha, kernel);
-                    for (int i = start; i < start + shape.count; ++i) {
-                        mismatches += dest[i] != ByDefinition(0, before[i], alpha) ? 1 : 0;
+                for (RowMask rows : kBlockRows) {
+                    SCOPED_TRACE(testing::Message()
+                                 << KernelName(kernel) << ", alpha " << alpha << ", block of "
+                                 << shape.count << " from a piece of " << shape.firstPiece
+                                 << ", rows " << rows);
+                    // Blocks enough that each level comes sixteen times at least.
+                    int mismatches = 0;
+                    const std::size_t perBlock =
+                        static_cast<std::size_t>(kTileHeight) * shape.count;
+                    for (std::size_t start = 0; start < 4096; start += perBlock) {
+                        const std::vector<std::uint32_t> before = BlockOf(shape, start, pixel);
+                        std::vector<std::uint32_t> dest = before;
+                        std::vector<RowMask> kept(kMaxRunTiles + 1);
+                        FadeBlock(FirstRow(dest, shape, rows), PitchOf(shape), shape.count,
+                                  shape.firstPiece, rows, alpha, kept.data(), kernel);
+                        mismatches += Mismatches(dest, before, shape, rows,
+                                                 [&](std::size_t, std::uint32_t d) {
+                                                     return ByDefinition(0, d, alpha);
+                                                 });
+                        mismatches += kept != KeptPieces(dest, shape, rows) ? 1 : 0;
                     }
-                    mismatches += bits != ColouredPieces(dest.data() + start, shape.count,
-                                                         shape.firstPiece)
-                                      ? 1
-                                      : 0;
+                    ASSERT_EQ(mismatches, 0);
                 }
-                ASSERT_EQ(mismatches, 0);
             }
         }
     }
@@ -120,34 +193,40 @@ TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
 
 // The fade at the trails' alpha, over pieces that go black and pieces that
 // keep one coloured pixel, wherever in the piece it lies (within a step or
-// past the last whole one).
-TEST(BlendKernel, FadeTellsWhichPiecesKeptColour) {
+// past the last whole one), in some rows of the block and not in others.
+TEST(BlendKernel, FadeTellsWhichPiecesKeptColourInWhichRows) {
     constexpr unsigned kAlpha = 35;
     for (BlendKernel kernel : kKernels) {
         for (const RunShape& shape : kShapes) {
-            const int pieces = 1 + (shape.count - shape.firstPiece + kTileWidth - 1) / kTileWidth;
             for (int place = 0; place < kTileWidth; ++place) {
-                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", run of " << shape.count
-                                                << " from a piece of " << shape.firstPiece
-                                                << ", colour at " << place << " in a piece");
-                // Level 1 fades to black; every third piece keeps a full channel.
-                std::vector<std::uint32_t> pixels(static_cast<std::size_t>(shape.count), 0x010101u);
-                for (int piece = 0; piece < pieces; piece += 3) {
-                    const int first = piece == 0 ? 0 : shape.firstPiece + (piece - 1) * kTileWidth;
-                    const int width = piece == 0 ? shape.firstPiece : kTileWidth;
-                    if (place < width && first + place < shape.count) {
-                        pixels[first + place] = 0xFF0000u;
-                    }
-                }
-                const std::vector<std::uint32_t> before = pixels;
-                const std::uint64_t bits =
-                    FadeRun(pixels.data(), shape.count, shape.firstPiece, kAlpha, kernel);
-                int mismatches = 0;
-                for (int i = 0; i < shape.count; ++i) {
-                    mismatches += pixels[i] != ByDefinition(0, before[i], kAlpha) ? 1 : 0;
-                }
-                EXPECT_EQ(mismatches, 0);
-                EXPECT_EQ(bits, ColouredPieces(pixels.data(), shape.count, shape.firstPiece));
+                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", block of "
+                                                << shape.count << " from a piece of "
+                                                << shape.firstPiece << ", colour at " << place
+                                                << " in a piece");
+                // Level 1 fades to black; in every third row, every third
+                // piece from the row's own keeps a full channel.
+                const auto pixel = [&](std::size_t i) {
+                    const int row = static_cast<int>(i) / shape.count;
+                    const int x = static_cast<int>(i) % shape.count;
+                    const int piece =
+                        x < shape.firstPiece ? 0 : 1 + (x - shape.firstPiece) / kTileWidth;
+                    const int inPiece =
+                        x < shape.firstPiece ? x : (x - shape.firstPiece) % kTileWidth;
+                    return row % 3 == 0 && (piece + row) % 3 == 0 && inPiece == place ? 0xFF0000u
+                                                                                       : 0x010101u;
+                };
+                const RowMask rows = kBlockRows[1];
+                const std::vector<std::uint32_t> before = BlockOf(shape, 0, pixel);
+                std::vector<std::uint32_t> dest = before;
+                std::vector<RowMask> kept(kMaxRunTiles + 1);
+                FadeBlock(FirstRow(dest, shape, rows), PitchOf(shape), shape.count,
+                          shape.firstPiece, rows, kAlpha, kept.data(), kernel);
+                EXPECT_EQ(Mismatches(dest, before, shape, rows,
+                                     [&](std::size_t, std::uint32_t d) {
+                                         return ByDefinition(0, d, kAlpha);
+                                     }),
+                          0);
+                EXPECT_EQ(kept, KeptPieces(dest, shape, rows));
             }
         }
     }

@@ -1,8 +1,8 @@
 #include "platform/gdi/blend.h"
 
 #include <algorithm>
-
-#include "platform/gdi/change_tracking.h"
+#include <bit>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -163,70 +163,93 @@ std::uint32_t BlendAnyPiece(std::uint32_t* dest, const std::uint32_t* src, int c
     return BlendPiece<kBlackSource>(dest, src, count, steps);
 }
 
-// Both runs share one kernel, which tells of each tile's piece on its own:
-// the first piece, which may be narrower, then whole tiles, whose width is
-// fixed at compile time so that their steps are unrolled, then what is left.
+// Both blocks share one kernel, which tells of each tile's piece of a row on
+// its own: the first piece, which may be narrower, then whole tiles, whose
+// width is fixed at compile time so that their steps are unrolled, then what
+// is left. `row` is the row's bit in the tiles' masks.
 template <bool kBlackSource, bool kAvx2>
-std::uint64_t BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count,
-                          int firstPiece, const Steps& steps) {
-    std::uint64_t coloured = 0;
+void BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece,
+                 const Steps& steps, RowMask row, RowMask* keptColour) {
     int start = 0;
     int piece = 0;
     const auto from = [&] { return kBlackSource ? nullptr : src + start; };
+    const auto keep = [&](std::uint32_t any) {
+        keptColour[piece] |= any != 0 ? row : RowMask{0};
+    };
     if (firstPiece < kTileWidth) {
         const int width = std::min(firstPiece, count);
-        coloured = BlendAnyPiece<kBlackSource, kAvx2>(dest, from(), width, steps) != 0 ? 1 : 0;
+        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest, from(), width, steps));
         start = width;
         piece = 1;
     }
     for (; count - start >= kTileWidth; start += kTileWidth, ++piece) {
-        const std::uint32_t any =
-            BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), kTileWidth, steps);
-        coloured |= std::uint64_t{any != 0} << piece;
+        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), kTileWidth, steps));
     }
     if (start < count) {
-        const std::uint32_t any =
-            BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), count - start, steps);
-        coloured |= std::uint64_t{any != 0} << piece;
+        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), count - start, steps));
     }
-    return coloured;
+}
+
+// A block, row by row from its first row in `rows`, where `dest` and `src`
+// point.
+template <bool kBlackSource, bool kAvx2>
+void BlendRows(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch,
+               int count, int firstPiece, RowMask rows, const Steps& steps,
+               RowMask* keptColour) {
+    const int first = std::countr_zero(static_cast<unsigned>(rows));
+    for (unsigned each = rows; each != 0; each &= each - 1) {
+        const int row = std::countr_zero(each);
+        const std::ptrdiff_t down = row - first;
+        BlendPieces<kBlackSource, kAvx2>(dest + down * destPitch,
+                                         kBlackSource ? nullptr : src + down * srcPitch, count,
+                                         firstPiece, steps, static_cast<RowMask>(1u << row),
+                                         keptColour);
+    }
 }
 
 #if defined(__x86_64__)
-// The runs on AVX2: everything a run calls is compiled into it for AVX2 too,
-// so the kernel inlines as the SSE2 one does.
+// The blocks on AVX2: everything a block calls is compiled into it for AVX2
+// too, so the kernel inlines as the SSE2 one does.
 template <bool kBlackSource>
-__attribute__((target("avx2"), flatten)) std::uint64_t BlendPiecesAvx2(
-    std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece, const Steps& steps) {
-    return BlendPieces<kBlackSource, true>(dest, src, count, firstPiece, steps);
+__attribute__((target("avx2"), flatten)) void BlendRowsAvx2(
+    std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch, int count,
+    int firstPiece, RowMask rows, const Steps& steps, RowMask* keptColour) {
+    BlendRows<kBlackSource, true>(dest, destPitch, src, srcPitch, count, firstPiece, rows, steps,
+                                  keptColour);
 }
 #endif
 
 }  // namespace
 
-std::uint64_t BlendRun(std::uint32_t* dest, const std::uint32_t* src, int count, int firstPiece,
-                       unsigned alpha, BlendKernel kernel) {
+void BlendBlock(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch,
+                int count, int firstPiece, RowMask rows, unsigned alpha, RowMask* keptColour,
+                BlendKernel kernel) {
     const Steps steps = {alpha, 0};
 #if defined(__x86_64__)
     if (kernel == BlendKernel::Widest && kProcessorHasAvx2) {
-        return BlendPiecesAvx2<false>(dest, src, count, firstPiece, steps);
+        BlendRowsAvx2<false>(dest, destPitch, src, srcPitch, count, firstPiece, rows, steps,
+                             keptColour);
+        return;
     }
 #endif
-    return BlendPieces<false, false>(dest, src, count, firstPiece, steps);
+    BlendRows<false, false>(dest, destPitch, src, srcPitch, count, firstPiece, rows, steps,
+                            keptColour);
 }
 
-std::uint64_t FadeRun(std::uint32_t* dest, int count, int firstPiece, unsigned alpha,
-                      BlendKernel kernel) {
+void FadeBlock(std::uint32_t* dest, int pitch, int count, int firstPiece, RowMask rows,
+               unsigned alpha, RowMask* keptColour, BlendKernel kernel) {
     if (alpha == 0) {
         // Nothing fades: blending the pixels over themselves keeps them and
         // tells which pieces hold colour.
-        return BlendRun(dest, dest, count, firstPiece, 0, kernel);
+        BlendBlock(dest, pitch, dest, pitch, count, firstPiece, rows, 0, keptColour, kernel);
+        return;
     }
     const Steps steps = {alpha, FadeMultiplier(alpha)};
 #if defined(__x86_64__)
     if (kernel == BlendKernel::Widest && kProcessorHasAvx2) {
-        return BlendPiecesAvx2<true>(dest, nullptr, count, firstPiece, steps);
+        BlendRowsAvx2<true>(dest, pitch, nullptr, 0, count, firstPiece, rows, steps, keptColour);
+        return;
     }
 #endif
-    return BlendPieces<true, false>(dest, nullptr, count, firstPiece, steps);
+    BlendRows<true, false>(dest, pitch, nullptr, 0, count, firstPiece, rows, steps, keptColour);
 }

@@ -7,7 +7,7 @@
 #include "platform/gdi/surface.h"
 
 static_assert(kTileHeight == 16, "a row mask holds one bit per row of a tile");
-static_assert(kMaxRunTiles == 64, "a blend's runs lie within one word of a band's tile bits");
+static_assert(kMaxRunTiles == 64, "a blend's blocks lie within one word of a band's tile bits");
 
 namespace {
 
@@ -121,71 +121,48 @@ struct BlendCall {
     unsigned alpha;
 };
 
-// A word of a band's tiles (bit i for tile column groupX + i) as a blend
-// goes over it row by row. For each row of the band: the tiles whose piece of
-// it takes a black source, those that take the source's own pixels, and, once
-// blended, those whose piece kept colour. Trails mostly fill their tiles, so
-// tiles with every row of the band to fade are kept apart, as one word.
-struct GroupRows {
-    std::uint64_t wholeFade = 0;
-    std::uint64_t fadeTiles[kTileHeight] = {};
-    std::uint64_t blendTiles[kTileHeight] = {};
-    std::uint64_t coloured[kTileHeight] = {};
-    // Each tile's rows of either kind, for the tiles in `touched`.
-    std::uint64_t touched = 0;
-    RowMask rows[kMaxRunTiles];
+// Neighbouring tiles of a word of a band (offsets [first, end) from its
+// first tile column) whose blocks take the same rows from the same kind of
+// source, gathered so that one kernel call blends them all.
+struct PendingBlock {
+    int first = 0;
+    int end = 0;
+    RowMask rows = 0;
 };
 
-// Blends row `y` over the tiles `tiles` of the word from tile column `groupX`,
-// all taking a black source or all not: one kernel call per run of
-// neighbouring tiles, so that the pixels go by whole stretches of a row rather
-// than a tile's 16 at a time. Returns the tiles whose piece kept colour.
-std::uint64_t BlendRuns(const BlendCall& blend, int y, int groupX, std::uint64_t tiles,
-                        bool blackSource) {
-    std::uint64_t coloured = 0;
-    while (tiles != 0) {
-        const int first = std::countr_zero(tiles);
-        const int count = std::countr_one(tiles >> first);
-        tiles &= tiles + (std::uint64_t{1} << first);  // the run's bits cleared
-        const int runX = groupX + first;
-        const int left = std::max(runX * kTileWidth, blend.rect.left);
-        const int right = std::min((runX + count) * kTileWidth, blend.rect.right);
-        std::uint32_t* pixels = PixelAt(blend.dest, left, y);
-        const int firstPiece = (runX + 1) * kTileWidth - left;
-        coloured |= (blackSource ? FadeRun(pixels, right - left, firstPiece, blend.alpha)
-                                 : BlendRun(pixels,
-                                            PixelAt(blend.src, left + blend.offsetX,
-                                                    y + blend.offsetY),
-                                            right - left, firstPiece, blend.alpha))
-                    << first;
+// Blends a gathered block of the word from tile column `groupX`, with a
+// black source or the source's own pixels, into `kept` (one mask per tile of
+// the word).
+void BlendPending(const BlendCall& blend, int tileTop, int groupX, const PendingBlock& block,
+                  bool blackSource, RowMask* kept) {
+    if (block.rows == 0) {
+        return;
     }
-    return coloured;
+    const int left = std::max((groupX + block.first) * kTileWidth, blend.rect.left);
+    const int right = std::min((groupX + block.end) * kTileWidth, blend.rect.right);
+    const int top = tileTop + std::countr_zero(static_cast<unsigned>(block.rows));
+    const int firstPiece = (groupX + block.first + 1) * kTileWidth - left;
+    std::uint32_t* pixels = PixelAt(blend.dest, left, top);
+    if (blackSource) {
+        FadeBlock(pixels, blend.dest.pitch, right - left, firstPiece, block.rows, blend.alpha,
+                  kept + block.first);
+    } else {
+        BlendBlock(pixels, blend.dest.pitch,
+                   PixelAt(blend.src, left + blend.offsetX, top + blend.offsetY), blend.src.pitch,
+                   right - left, firstPiece, block.rows, blend.alpha, kept + block.first);
+    }
 }
 
-// The inked rows of the word's tiles after its blend: each blended row of a
-// tile follows what the kernel found in its piece, but only a tile the
-// rectangle spans (bit set in `spanned`) may lose one. A tile that faded
-// every row and kept colour in each keeps its rows as they were.
-void UpdateInked(ChangeMap& map, int groupX, int tileY, RowMask within, const GroupRows& group,
-                 std::uint64_t spanned) {
-    std::uint64_t keptEveryRow = group.wholeFade;
-    for (unsigned rows = within; rows != 0; rows &= rows - 1) {
-        keptEveryRow &= group.coloured[std::countr_zero(rows)];
+// Adds the tile at `offset` with `rows` to `block`, which is blended first
+// and started anew when the tile does not carry it on.
+void Gather(const BlendCall& blend, int tileTop, int groupX, PendingBlock& block, int offset,
+            RowMask rows, bool blackSource, RowMask* kept) {
+    if (rows != 0 && rows == block.rows && offset == block.end) {
+        ++block.end;
+        return;
     }
-    for (std::uint64_t tiles = group.touched & ~keptEveryRow; tiles != 0; tiles &= tiles - 1) {
-        const int offset = std::countr_zero(tiles);
-        const std::uint64_t bit = std::uint64_t{1} << offset;
-        RowMask inked = MaskOf(map.inked, map, groupX + offset, tileY);
-        for (unsigned rows = group.rows[offset]; rows != 0; rows &= rows - 1) {
-            const int row = std::countr_zero(rows);
-            if ((group.coloured[row] & bit) != 0) {
-                inked |= static_cast<RowMask>(1u << row);
-            } else if ((spanned & bit) != 0) {
-                inked &= static_cast<RowMask>(~(1u << row));
-            }
-        }
-        SetMask(map.inked, map, groupX + offset, tileY, inked);
-    }
+    BlendPending(blend, tileTop, groupX, block, blackSource, kept);
+    block = {offset, offset + 1, rows};
 }
 
 }  // namespace
@@ -279,9 +256,9 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             !AnyInBand(srcMap.inked, srcMap, sourceBand)) {
             continue;  // black over black stays black
         }
-        // The band goes row by row, a word of tiles at a time: first the
-        // word's tiles that need a row, then for each row one kernel call per
-        // run of them.
+        // A word of tiles at a time: its tiles that need rows, gathered into
+        // blocks of neighbours that need the same ones, then what the blocks
+        // left coloured.
         for (int index = firstX / kTilesPerWord; index <= lastX / kTilesPerWord; ++index) {
             const int groupX = index * kTilesPerWord;
             std::uint64_t candidates =
@@ -290,16 +267,13 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                      ? ~std::uint64_t{0}
                      : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
             candidates &= TilesWithin(index, firstX, lastX);
-            if (candidates == 0) {
-                continue;
-            }
-            GroupRows group;
-            RowMask fadeRows = 0;
-            RowMask blendRows = 0;
-            std::uint64_t spanned = 0;
+            RowMask blended[kTilesPerWord];
+            RowMask kept[kTilesPerWord];
+            std::uint64_t touched = 0;
+            PendingBlock fading;
+            PendingBlock fromSource;
             for (; candidates != 0; candidates &= candidates - 1) {
                 const int offset = std::countr_zero(candidates);
-                const std::uint64_t bit = std::uint64_t{1} << offset;
                 const int tileX = groupX + offset;
                 const RowMask sourceInked =
                     sourceBand < 0 ? kAllRows
@@ -308,40 +282,29 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                 if (rows == 0) {
                     continue;
                 }
-                const auto fade = static_cast<RowMask>(rows & ~sourceInked);
-                const auto fromSource = static_cast<RowMask>(rows & sourceInked);
-                if (fade == within) {
-                    group.wholeFade |= bit;
-                } else {
-                    for (unsigned each = fade; each != 0; each &= each - 1) {
-                        group.fadeTiles[std::countr_zero(each)] |= bit;
-                    }
-                }
-                for (unsigned each = fromSource; each != 0; each &= each - 1) {
-                    group.blendTiles[std::countr_zero(each)] |= bit;
-                }
-                group.touched |= bit;
-                group.rows[offset] = rows;
-                fadeRows |= fade;
-                blendRows |= fromSource;
-                if (SpansTile(dest, tileX, rect.left, rect.right)) {
-                    spanned |= bit;
-                }
-                SetMask(map.fresh, map, tileX, tileY, MaskOf(map.fresh, map, tileX, tileY) | rows);
+                touched |= std::uint64_t{1} << offset;
+                blended[offset] = rows;
+                kept[offset] = 0;
+                Gather(blend, tileTop, groupX, fading, offset,
+                       static_cast<RowMask>(rows & ~sourceInked), true, kept);
+                Gather(blend, tileTop, groupX, fromSource, offset,
+                       static_cast<RowMask>(rows & sourceInked), false, kept);
             }
-            for (unsigned pending = fadeRows | blendRows; pending != 0; pending &= pending - 1) {
-                const int row = std::countr_zero(pending);
-                const int y = tileTop + row;
-                if ((fadeRows >> row) & 1u) {
-                    group.coloured[row] |=
-                        BlendRuns(blend, y, groupX, group.wholeFade | group.fadeTiles[row], true);
-                }
-                if ((blendRows >> row) & 1u) {
-                    group.coloured[row] |=
-                        BlendRuns(blend, y, groupX, group.blendTiles[row], false);
-                }
+            BlendPending(blend, tileTop, groupX, fading, true, kept);
+            BlendPending(blend, tileTop, groupX, fromSource, false, kept);
+            // Each blended row of a tile follows what its block found, but
+            // only a tile the rectangle spans may lose one.
+            for (; touched != 0; touched &= touched - 1) {
+                const int offset = std::countr_zero(touched);
+                const int tileX = groupX + offset;
+                const RowMask inked = MaskOf(map.inked, map, tileX, tileY);
+                const RowMask left = SpansTile(dest, tileX, rect.left, rect.right)
+                                         ? static_cast<RowMask>(inked & ~blended[offset])
+                                         : inked;
+                SetMask(map.inked, map, tileX, tileY, left | kept[offset]);
+                SetMask(map.fresh, map, tileX, tileY,
+                        MaskOf(map.fresh, map, tileX, tileY) | blended[offset]);
             }
-            UpdateInked(map, groupX, tileY, within, group, spanned);
         }
     }
 }
