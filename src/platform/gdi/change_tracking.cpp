@@ -165,6 +165,23 @@ void Gather(const BlendCall& blend, int tileTop, int groupX, PendingBlock& block
     block = {offset, offset + 1, rows};
 }
 
+// The copied rectangle that `run`, a run of the band starting at `tileTop`,
+// carries on downwards, or -1: one of the open rectangles [cursor, openEnd),
+// those that end where the band starts, in the order of their left edges,
+// with the run's columns, when the run starts at the band's top. `cursor`
+// moves on as the band's runs go from left to right.
+int CarriedOn(const PixelRect* copied, int& cursor, int openEnd, const PixelRect& run,
+              int tileTop) {
+    while (cursor < openEnd && copied[cursor].left < run.left) {
+        ++cursor;
+    }
+    if (cursor < openEnd && run.top == tileTop && copied[cursor].bottom == tileTop &&
+        copied[cursor].left == run.left && copied[cursor].right == run.right) {
+        return cursor++;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void StartChangeMap(Surface& surface, bool knownBlack) {
@@ -313,6 +330,13 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                   int maxCopied) {
     ChangeMap& map = src.changes;
     int count = 0;
+    // The copied rectangles [open, count) end where the band being copied
+    // starts, in the order of their left edges, so that its runs can carry
+    // them on: a trail that goes up or down the screen is one rectangle (one
+    // put request, one damaged rectangle) a stretch, not one a band, and the
+    // display server's work goes with the requests as much as with their
+    // pixels.
+    int open = 0;
     const int firstX = rect.left / kTileWidth;
     const int lastX = (rect.right - 1) / kTileWidth;
     const int lastY = (rect.bottom - 1) / kTileHeight;
@@ -321,6 +345,9 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
             continue;
         }
         const RowMask within = RowsWithin(tileY, rect.top, rect.bottom);
+        const int tileTop = tileY * kTileHeight;
+        const int openEnd = count;
+        int cursor = open;
         int tileX = NextOccupied(map.fresh, map, tileY, firstX, lastX);
         while (tileX <= lastX) {
             if ((MaskOf(map.fresh, map, tileX, tileY) & within) == 0) {
@@ -340,7 +367,6 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                     SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
             }
-            const int tileTop = tileY * kTileHeight;
             const PixelRect run = {
                 std::max(runStart * kTileWidth, rect.left),
                 tileTop + std::countr_zero(static_cast<unsigned>(rows)),
@@ -348,11 +374,21 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                 tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows)),
             };
             CopyPixels(dest, src, run, 0, 0);
-            if (count < maxCopied) {
+            if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop); below >= 0) {
+                copied[below].bottom = run.bottom;
+            } else if (count < maxCopied) {
                 copied[count++] = run;
             }
             tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
         }
+        // Open for the next band: what reaches this one's bottom.
+        const int bandBottom = tileTop + kTileHeight;
+        open = static_cast<int>(
+            std::partition(copied + open, copied + count,
+                           [&](const PixelRect& r) { return r.bottom != bandBottom; }) -
+            copied);
+        std::sort(copied + open, copied + count,
+                  [](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
     }
     return count;
 }

@@ -79,8 +79,9 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
 // Copies to `dest`, which holds `src` as it was when its fresh rows were last
 // cleared, what changed of `src` within `rect` since: for each run of tiles
 // with fresh rows, the rows from the first fresh one to the last, which are
-// fresh no more. Gathers the copied rectangles (as many as `maxCopied`) and
-// returns how many.
+// fresh no more. Gathers the copied rectangles (as many as `maxCopied`), in
+// no particular order, a run that goes on from the band above with the same
+// columns joining that band's rectangle, and returns how many.
 int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect* copied,
                   int maxCopied);
 
