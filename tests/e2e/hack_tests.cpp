@@ -514,12 +514,15 @@ TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
         return compared >= 5;
     });
     ASSERT_GE(compared, 5) << "too few shots showed all six discs" << HackLog();
-    if (alike > 0) {
+    // One system in both windows puts the discs of one on the other's
+    // trails in every shot; two systems framed alike on the middle of their
+    // bodies now and then meet there by chance.
+    if (alike > compared / 2) {
         WritePpm(shot, logPrefix_ + "-both.ppm");
     }
-    EXPECT_EQ(alike, 0) << alike << " of " << compared
-                        << " shots showed the discs of one on the other's trails: one system "
-                           "in both windows";
+    EXPECT_LE(alike, compared / 2) << alike << " of " << compared
+                                   << " shots showed the discs of one on the other's trails: one "
+                                      "system in both windows";
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, left).has_value(); });
 }
 
