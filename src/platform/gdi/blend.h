@@ -2,8 +2,7 @@
 // of one band: every channel becomes
 // (source * alpha + dest * (255 - alpha)) / 255, truncated. Truncation rather
 // than rounding to nearest lets the faintest remains of a trail reach exact
-// black (a level of 3 faded by 220/255 becomes
-// 2, then 1, then 0).
+// black (a level of 3 faded by 220/255 becomes 2, then 1, then 0).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +35,7 @@ void BlendBlock(std::uint32_t* dest, int destPitch, const std::uint32_t* src, in
 void FadeBlock(std::uint32_t* dest, int pitch, int count, int firstPiece, RowMask rows,
                unsigned alpha, RowMask* keptColour, BlendKernel kernel = BlendKernel::Widest);
 
-// One channel, the definition the runs follow.
+// One channel, the definition the blocks follow.
 inline unsigned BlendChannel(unsigned src, unsigned dest, unsigned alpha) {
     return (src * alpha + dest * (255u - alpha)) / 255u;
 }

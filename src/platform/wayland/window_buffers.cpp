@@ -167,9 +167,10 @@ bool MapBuffers(WaylandWindowBuffers& b) {
                                                b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
-    // A present sends at most one rectangle per run of tiles in a band, each
-    // at most 16 rows: cut at the panes' edges, no more than two pieces a
-    // tile.
+    // A present sends at most one rectangle per run of tiles in a band, a
+    // run that goes on from the band above joining that band's rectangle:
+    // cut at the panes' edges, no more pieces than its bands' would make, no
+    // more than two a tile.
     b.pieces.resize(2 * static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
     b.first.resize(b.panes.size() + 1);
     return true;
