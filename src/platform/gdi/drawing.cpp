@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/gdi/ellipse_raster.h"
+#include "platform/gdi/ellipse_shapes.h"
 #include "platform/gdi/gdi_records.h"
 #include "platform/gdi/window_seam.h"
 
@@ -31,16 +31,6 @@ void AfterDrawingOnWindow(const DeviceContext& dc, const PixelRect& rect) {
         return;
     }
     ConnectedWindows().drawnOn(dc.window, rect);
-}
-
-void FillSpan(Surface& surface, int y, int left, int right, std::uint32_t pixel) {
-    left = std::max(left, 0);
-    right = std::min(right, surface.width);
-    if (y < 0 || y >= surface.height || left >= right) {
-        return;
-    }
-    std::uint32_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch;
-    std::fill(row + left, row + right, pixel);
 }
 
 // Coordinates and their sums, which may pass the ends of an int.
@@ -112,29 +102,43 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (top > bottom) {
         std::swap(top, bottom);
     }
+    const Wide width = Wide{right} - left;
+    const Wide height = Wide{bottom} - top;
+    if (width > kEllipseMaxSide || height > kEllipseMaxSide) {
+        return TRUE;  // too large for the exact arithmetic: nothing, as EllipseSpans gives
+    }
+    // A box that meets the surface lies within kEllipseMaxSide of it, so from
+    // here on its columns and rows are ints.
+    if (right <= 0 || left >= surface->width || bottom <= 0 || top >= surface->height) {
+        return TRUE;
+    }
     // Rows below the surface are never drawn, so only those down to its
-    // bottom edge are asked for. (An ellipse taller than the row buffer, far
-    // beyond any disc, loses the rows past it.)
-    static EllipseSpan spans[8192];
-    const int wanted =
-        static_cast<int>(std::clamp(Wide{std::min(bottom, surface->height + 1)} - top, Wide{0},
-                                    Wide{8192}));
-    const int count = EllipseSpans(left, top, right, bottom, spans, wanted);
+    // bottom edge are wanted.
+    const EllipseShape shape = EllipseShapeOfSize(static_cast<int>(width), static_cast<int>(height),
+                                                  std::min(surface->height + 1 - top, bottom - top));
     const std::uint32_t pen = 0;  // the default pen: solid black, one pixel
     const std::uint32_t fill = dc->brush->brushPixel;
+    const auto column = [&](int offset) { return std::clamp(left + offset, 0, surface->width); };
     PixelRect touched = {surface->width, surface->height, 0, 0};
-    for (int i = 0; i < count; ++i) {
-        const EllipseSpan& span = spans[i];
-        if (span.y < 0 || span.y >= surface->height) {
+    for (int i = 0; i < shape.count; ++i) {
+        const EllipseSpan& span = shape.spans[i];
+        const int y = top + span.y;
+        if (y < 0 || y >= surface->height) {
             continue;
         }
-        FillSpan(*surface, span.y, span.outerLeft, span.innerLeft, pen);
-        FillSpan(*surface, span.y, span.innerLeft, span.innerRight, fill);
-        FillSpan(*surface, span.y, span.innerRight, span.outerRight, pen);
-        touched.left = std::min(touched.left, span.outerLeft);
-        touched.right = std::max(touched.right, span.outerRight);
-        touched.top = std::min(touched.top, span.y);
-        touched.bottom = std::max(touched.bottom, span.y + 1);
+        // The pen's ends and the brush between, each clipped to the surface.
+        std::uint32_t* row = surface->pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const int outerLeft = column(span.outerLeft);
+        const int innerLeft = column(span.innerLeft);
+        const int innerRight = column(span.innerRight);
+        const int outerRight = column(span.outerRight);
+        std::fill(row + outerLeft, row + innerLeft, pen);
+        std::fill(row + innerLeft, row + innerRight, fill);
+        std::fill(row + innerRight, row + outerRight, pen);
+        touched.left = std::min(touched.left, outerLeft);
+        touched.right = std::max(touched.right, outerRight);
+        touched.top = std::min(touched.top, y);
+        touched.bottom = std::max(touched.bottom, y + 1);
     }
     touched = ClipToSurface(*surface, touched);
     MarkWritten(*surface, touched, true);
