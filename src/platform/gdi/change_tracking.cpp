@@ -23,6 +23,15 @@ RowMask MaskOf(const TileRows& rows, const ChangeMap& map, int tileX, int tileY)
     return rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
 }
 
+RowMask& MaskAt(TileRows& rows, const ChangeMap& map, int tileX, int tileY) {
+    return rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
+}
+
+// Word `index` of band `tileY`'s bits.
+std::uint64_t& WordAt(TileRows& rows, const ChangeMap& map, int tileY, int index) {
+    return rows.occupied[static_cast<std::size_t>(tileY) * map.wordsAcross + index];
+}
+
 // Sets a tile's mask, and its bit with it.
 void SetMask(TileRows& rows, const ChangeMap& map, int tileX, int tileY, RowMask mask) {
     rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX] = mask;
@@ -267,22 +276,30 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
         // Where source and destination tiles line up, the source's map says
         // which of its rows are black; elsewhere every source row counts as
         // coloured. (The source lies wholly on its surface, so its tiles exist.)
+        // A source band all black, as the fade's layer always is, needs no
+        // look at its tiles.
         const int sourceBand = SourceBand(srcMap, offsetX, offsetY, tileY);
         const int sourceTileOffset = offsetX / kTileWidth;
-        if (!AnyInBand(map.inked, map, tileY) && sourceBand >= 0 &&
-            !AnyInBand(srcMap.inked, srcMap, sourceBand)) {
+        const bool sourceBlack = sourceBand >= 0 && !AnyInBand(srcMap.inked, srcMap, sourceBand);
+        if (sourceBlack && !AnyInBand(map.inked, map, tileY)) {
             continue;  // black over black stays black
         }
+        const auto sourceRows = [&](int tileX) {
+            return sourceBlack      ? RowMask{0}
+                   : sourceBand < 0 ? kAllRows
+                                    : MaskOf(srcMap.inked, srcMap, tileX + sourceTileOffset, sourceBand);
+        };
         // A word of tiles at a time: its tiles that need rows, gathered into
         // blocks of neighbours that need the same ones, then what the blocks
         // left coloured.
         for (int index = firstX / kTilesPerWord; index <= lastX / kTilesPerWord; ++index) {
             const int groupX = index * kTilesPerWord;
+            std::uint64_t& inkedWord = WordAt(map.inked, map, tileY, index);
             std::uint64_t candidates =
-                map.inked.occupied[static_cast<std::size_t>(tileY) * map.wordsAcross + index] |
-                (sourceBand < 0
-                     ? ~std::uint64_t{0}
-                     : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
+                inkedWord |
+                (sourceBlack      ? std::uint64_t{0}
+                 : sourceBand < 0 ? ~std::uint64_t{0}
+                                  : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
             candidates &= TilesWithin(index, firstX, lastX);
             RowMask blended[kTilesPerWord];
             RowMask kept[kTilesPerWord];
@@ -292,9 +309,7 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             for (; candidates != 0; candidates &= candidates - 1) {
                 const int offset = std::countr_zero(candidates);
                 const int tileX = groupX + offset;
-                const RowMask sourceInked =
-                    sourceBand < 0 ? kAllRows
-                                   : MaskOf(srcMap.inked, srcMap, tileX + sourceTileOffset, sourceBand);
+                const RowMask sourceInked = sourceRows(tileX);
                 const RowMask rows = within & (MaskOf(map.inked, map, tileX, tileY) | sourceInked);
                 if (rows == 0) {
                     continue;
@@ -310,18 +325,22 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             BlendPending(blend, tileTop, groupX, fading, true, kept);
             BlendPending(blend, tileTop, groupX, fromSource, false, kept);
             // Each blended row of a tile follows what its block found, but
-            // only a tile the rectangle spans may lose one.
-            for (; touched != 0; touched &= touched - 1) {
-                const int offset = std::countr_zero(touched);
+            // only a tile the rectangle spans may lose one; and every row
+            // blended is fresh. The word's bits follow at the end.
+            std::uint64_t stillInked = 0;
+            for (std::uint64_t each = touched; each != 0; each &= each - 1) {
+                const int offset = std::countr_zero(each);
                 const int tileX = groupX + offset;
-                const RowMask inked = MaskOf(map.inked, map, tileX, tileY);
+                RowMask& inked = MaskAt(map.inked, map, tileX, tileY);
                 const RowMask left = SpansTile(dest, tileX, rect.left, rect.right)
                                          ? static_cast<RowMask>(inked & ~blended[offset])
                                          : inked;
-                SetMask(map.inked, map, tileX, tileY, left | kept[offset]);
-                SetMask(map.fresh, map, tileX, tileY,
-                        MaskOf(map.fresh, map, tileX, tileY) | blended[offset]);
+                inked = left | kept[offset];
+                stillInked |= std::uint64_t{inked != 0} << offset;
+                MaskAt(map.fresh, map, tileX, tileY) |= blended[offset];
             }
+            inkedWord = (inkedWord & ~touched) | stillInked;
+            WordAt(map.fresh, map, tileY, index) |= touched;
         }
     }
 }
