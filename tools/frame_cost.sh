@@ -7,7 +7,7 @@
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--frame-seconds S] [--warmup S]
 #                       [--builds "grav native win32 scr"] [--sizes "1920x1080 3840x2160"]
 #                       [--native-build DIR] [--win32-build DIR] [--base-build DIR]
-#                       [--depth D]
+#                       [--depth D] [--seeded]
 #
 # For every run and screen size it starts a fresh Xvfb of that size and
 # measures each build on it in turn: runs it full-screen, lets it warm up,
@@ -35,6 +35,13 @@
 # rounds. grav comes with Debian's xscreensaver-data-extra (`make bench`
 # installs it).
 #
+# The program draws its system from the clock, and what a frame costs follows
+# that system's trails, so rounds differ by the systems they drew as much as
+# by the builds. With --seeded the Linux builds (native, base and their
+# Wayland rows) draw, in run N, the system of seed N: every build and every
+# run then measures the same systems (tools/frame_cost/seeded_program.cpp, in
+# the build tree, which the base tree then needs too). grav draws its own.
+#
 # Needs the Linux build (the counter and the benchmarks) and, for the Windows
 # rows, the Windows build: make build-native build-win32 (or build trees of
 # your own, named with --native-build and --win32-build). Wine keeps a prefix
@@ -52,6 +59,7 @@ warmup=2
 builds="grav native win32 scr"
 sizes="1920x1080 3840x2160"
 depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
+seeded=
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
@@ -64,16 +72,25 @@ while [ $# -gt 0 ]; do
         --win32-build) win32_build=$(cd "$2" && pwd); shift 2 ;;
         --base-build) base_build=$(cd "$2" && pwd); shift 2 ;;
         --depth) depth=$2; shift 2 ;;
+        --seeded) seeded=1; shift ;;
         *) echo "frame_cost: unknown argument $1" >&2; exit 2 ;;
     esac
 done
 
 counter=$native_build/tools/frame_cost/quorandel_frame_counter
 bench=$native_build/bench/quorandel_bench
-native_program=$native_build/src/app/quorandel
+# The Linux program of build tree $1: with --seeded, the one that takes a seed.
+linux_program() {
+    if [ -n "$seeded" ]; then
+        echo "$1/tools/frame_cost/seeded/quorandel"
+    else
+        echo "$1/src/app/quorandel"
+    fi
+}
+native_program=$(linux_program "$native_build")
 win32_program=$win32_build/src/app/quorandel.exe
 win32_saver=$win32_build/src/app/quorandel.scr
-base_program=${base_build:-}/src/app/quorandel
+base_program=$(linux_program "${base_build:-}")
 grav_program=/usr/libexec/xscreensaver/grav
 # Apart from the prefix the Windows tests use, so that a test run at the same
 # time neither shares this wineserver nor is counted in it.
@@ -152,16 +169,17 @@ stop_weston() {
 measure() {
     local build=$1 size=$2 grav_per_second=$3
     local xvfb=$VIRTUAL_DISPLAY_PID
-    local command counter_options=() watched=(--watch "$xvfb")
+    local command counter_options=() watched=(--watch "$xvfb") seed=()
+    [ -n "$seeded" ] && seed=("$run")
     case $build in
-        native) command=("$native_program") ;;
-        base) command=("$base_program") ;;
+        native) command=("$native_program" "${seed[@]}") ;;
+        base) command=("$base_program" "${seed[@]}") ;;
         wayland | base-wayland)
             start_weston "$size"
             local program=$native_program
             [ "$build" = base-wayland ] && program=$base_program
             command=(env -u DISPLAY "XDG_RUNTIME_DIR=$work/runtime" WAYLAND_DISPLAY=frame-cost
-                     "$program")
+                     "$program" "${seed[@]}")
             counter_options=(--no-window)
             watched+=(--watch "$weston_pid") ;;
         grav) command=("$grav_program" -root -trail); counter_options=(--root) ;;
@@ -258,6 +276,7 @@ echo "  CPU milliseconds per wall second (prog + wsrv + xsrv) and its ratio to"
 echo "  grav -root -trail's in the same round; the program's resident megabytes."
 echo "  ${warmup} s of warm-up, ${seconds} s of CPU counted, then ${frame_seconds} s of frames"
 echo "  (no one watches the screen while CPU is counted), ${runs} run(s)."
+[ -n "$seeded" ] && echo "  The Linux builds draw the system of seed N in run N."
 header
 # grav first in each round, so that every row of the round can be held to it.
 ordered=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -vx grav) | grep . )
