@@ -23,6 +23,8 @@ RowMask MaskOf(const TileRows& rows, const ChangeMap& map, int tileX, int tileY)
     return rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
 }
 
+// A tile's mask to change in place: its bit in the band's words is then the
+// caller's to keep (SetMask keeps both).
 RowMask& MaskAt(TileRows& rows, const ChangeMap& map, int tileX, int tileY) {
     return rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX];
 }
@@ -34,9 +36,8 @@ std::uint64_t& WordAt(TileRows& rows, const ChangeMap& map, int tileY, int index
 
 // Sets a tile's mask, and its bit with it.
 void SetMask(TileRows& rows, const ChangeMap& map, int tileX, int tileY, RowMask mask) {
-    rows.masks[static_cast<std::size_t>(tileY) * map.tilesAcross + tileX] = mask;
-    std::uint64_t& word =
-        rows.occupied[static_cast<std::size_t>(tileY) * map.wordsAcross + tileX / kTilesPerWord];
+    MaskAt(rows, map, tileX, tileY) = mask;
+    std::uint64_t& word = WordAt(rows, map, tileY, tileX / kTilesPerWord);
     const std::uint64_t bit = std::uint64_t{1} << (tileX % kTilesPerWord);
     word = mask != 0 ? word | bit : word & ~bit;
 }
