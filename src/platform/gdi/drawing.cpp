@@ -140,7 +140,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         touched.top = std::min(touched.top, y);
         touched.bottom = std::max(touched.bottom, y + 1);
     }
-    touched = ClipToSurface(*surface, touched);
+    // Already on the surface, as its rows and columns are; empty when no row was.
     MarkWritten(*surface, touched, true);
     AfterDrawingOnWindow(*dc, touched);
     return TRUE;
