@@ -37,7 +37,7 @@ struct RunShape {
     int firstPiece;
 };
 constexpr RunShape kShapes[] = {{1, 1},   {3, 3},    {7, 7},   {16, 16},
-                                {37, 5},  {100, 11}, {257, 1}, {kMaxRunTiles * kTileWidth, 16}};
+                                {37, 5},  {100, 11}, {257, 1}, {kMaxBlockTiles * kTileWidth, 16}};
 constexpr int kPadding = 3;
 // Every row, and rows with gaps from a first row below the block's top: a
 // kernel that blends rows it was not given, or steps from the wrong one, shows.
@@ -51,7 +51,7 @@ int PitchOf(const RunShape& shape) {
 // row r holds a pixel that is not black.
 std::vector<RowMask> KeptPieces(const std::vector<std::uint32_t>& block, const RunShape& shape,
                                 RowMask rows) {
-    std::vector<RowMask> kept(kMaxRunTiles + 1);
+    std::vector<RowMask> kept(kMaxBlockTiles + 1);
     for (int row = 0; row < kTileHeight; ++row) {
         if (((rows >> row) & 1u) == 0) {
             continue;
@@ -135,7 +135,7 @@ TEST(BlendKernel, BlendsEveryPairOfLevelsByTheDefinition) {
                         const std::vector<std::uint32_t> before = BlockOf(shape, start, destPixel);
                         std::vector<std::uint32_t> src = BlockOf(shape, start, srcPixel);
                         std::vector<std::uint32_t> dest = before;
-                        std::vector<RowMask> kept(kMaxRunTiles + 1);
+                        std::vector<RowMask> kept(kMaxBlockTiles + 1);
                         BlendBlock(FirstRow(dest, shape, rows), PitchOf(shape),
                                    FirstRow(src, shape, rows), PitchOf(shape), shape.count,
                                    shape.firstPiece, rows, alpha, kept.data(), kernel);
@@ -175,7 +175,7 @@ TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
                     for (std::size_t start = 0; start < 4096; start += perBlock) {
                         const std::vector<std::uint32_t> before = BlockOf(shape, start, pixel);
                         std::vector<std::uint32_t> dest = before;
-                        std::vector<RowMask> kept(kMaxRunTiles + 1);
+                        std::vector<RowMask> kept(kMaxBlockTiles + 1);
                         FadeBlock(FirstRow(dest, shape, rows), PitchOf(shape), shape.count,
                                   shape.firstPiece, rows, alpha, kept.data(), kernel);
                         mismatches += Mismatches(dest, before, shape, rows,
@@ -218,7 +218,7 @@ TEST(BlendKernel, FadeTellsWhichPiecesKeptColourInWhichRows) {
                 const RowMask rows = kBlockRows[1];
                 const std::vector<std::uint32_t> before = BlockOf(shape, 0, pixel);
                 std::vector<std::uint32_t> dest = before;
-                std::vector<RowMask> kept(kMaxRunTiles + 1);
+                std::vector<RowMask> kept(kMaxBlockTiles + 1);
                 FadeBlock(FirstRow(dest, shape, rows), PitchOf(shape), shape.count,
                           shape.firstPiece, rows, kAlpha, kept.data(), kernel);
                 EXPECT_EQ(Mismatches(dest, before, shape, rows,

@@ -10,7 +10,7 @@
 #include "platform/gdi/change_tracking.h"
 
 // The most tiles one block may cross.
-inline constexpr int kMaxRunTiles = 64;
+inline constexpr int kMaxBlockTiles = 64;
 
 // The vector steps a block goes by: the widest this processor has (AVX2,
 // eight pixels a step, where it has it), or SSE2's four. Both give the same

@@ -7,7 +7,7 @@
 #include "platform/gdi/surface.h"
 
 static_assert(kTileHeight == 16, "a row mask holds one bit per row of a tile");
-static_assert(kMaxRunTiles == 64, "a blend's blocks lie within one word of a band's tile bits");
+static_assert(kMaxBlockTiles == 64, "a blend's blocks lie within one word of a band's tile bits");
 
 namespace {
 
