@@ -57,10 +57,22 @@ HackArgs Invalid(std::string error) {
 
 }  // namespace
 
+const char kHackHelp[] =
+    "usage: quorandel [--root | --window-id ID | --help]\n"
+    "Quorandel's screen saver for XScreenSaver: three bodies under gravity, with fading trails.\n"
+    "  --root          draw on the window in $XSCREENSAVER_WINDOW, or on the root window\n"
+    "  --window-id ID  draw on the X window ID (0x and hex digits, or decimal), as a preview\n"
+    "  --help          print this and end\n"
+    "With neither, it opens a window of its own, which Escape or closing ends. One dash may\n"
+    "stand for two. XScreenSaver ends it with SIGTERM.\n";
+
 HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindow) {
     bool root = false;
     const char* windowIdText = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (IsOption(argv[i], "help")) {
+            return {HackTarget::Help, 0, {}};
+        }
         if (IsOption(argv[i], "root")) {
             root = true;
         } else if (IsOption(argv[i], "window-id")) {
@@ -70,7 +82,7 @@ HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindo
             windowIdText = argv[++i];
         } else {
             return Invalid(std::string("unknown argument \"") + argv[i] +
-                           "\" (it takes --root or --window-id ID)");
+                           "\" (it takes --root, --window-id ID or --help)");
         }
     }
     if (windowIdText != nullptr) {

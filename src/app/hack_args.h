@@ -9,6 +9,7 @@ enum class HackTarget {
     OwnWindow,      // nothing named: an ordinary window, to try it by hand
     ForeignWindow,  // the window of `windowId`
     RootWindow,     // --root without $XSCREENSAVER_WINDOW
+    Help,           // --help: print kHackHelp and end
     Invalid,        // `error` says why
 };
 
@@ -18,7 +19,10 @@ struct HackArgs {
     std::string error;       // for Invalid: one line, without the program's name
 };
 
-// Reads --root / -root and --window-id ID / -window-id ID (ID in hex 0x... or
+// What --help prints: the options, and where the hack draws without them.
+extern const char kHackHelp[];
+
+// Reads --help / -help (which wins over anything after it), --root / -root and --window-id ID / -window-id ID (ID in hex 0x... or
 // decimal without a leading zero, blanks around it ignored; it wins over
 // --root). `saverWindow` is $XSCREENSAVER_WINDOW, or nullptr when it is not
 // set; --root draws on it when it is.

@@ -42,6 +42,7 @@ constexpr auto kOwn = HackTarget::OwnWindow;
 constexpr auto kForeign = HackTarget::ForeignWindow;
 constexpr auto kRoot = HackTarget::RootWindow;
 constexpr auto kInvalid = HackTarget::Invalid;
+constexpr auto kHelp = HackTarget::Help;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, HackArgsTest,
@@ -84,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         HackArgsCase{"saver_window_garbage", {"--root"}, "window", kInvalid, 0},
         HackArgsCase{"saver_window_empty", {"--root"}, "", kInvalid, 0},
         HackArgsCase{"unknown_option", {"--speed", "3"}, nullptr, kInvalid, 0},
-        HackArgsCase{"three_dashes", {"---root"}, nullptr, kInvalid, 0}),
+        HackArgsCase{"three_dashes", {"---root"}, nullptr, kInvalid, 0},
+        HackArgsCase{"help", {"--help"}, nullptr, kHelp, 0},
+        HackArgsCase{"help_one_dash_as_daemon_sets_window", {"-help"}, "0x400007", kHelp, 0},
+        HackArgsCase{"help_after_root", {"--root", "--help"}, nullptr, kHelp, 0},
+        HackArgsCase{"help_before_bad_argument", {"--help", "--speed"}, nullptr, kHelp, 0},
+        HackArgsCase{"help_as_window_id", {"--window-id", "--help"}, nullptr, kInvalid, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
         case HackTarget::Invalid:
             std::fprintf(stderr, "quorandel: %s\n", args.error.c_str());
             return 2;
+        case HackTarget::Help:
+            std::fputs(kHackHelp, stdout);
+            return 0;
         case HackTarget::OwnWindow:
             return RunInOwnWindow(instance);
         case HackTarget::ForeignWindow:
