@@ -28,11 +28,10 @@ build-asan: bootstrap-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
-test: build-native build-win32 build-asan
-	ctest --preset native -j $(JOBS)
-	ctest --preset win32 -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
-	$(MAKE) test-package
+# Every build and every test, each step run whatever became of the ones
+# before it; at the end, the steps that failed and how to run each again.
+test: bootstrap-test
+	@tools/test_everything.sh $(JOBS)
 
 # The Debian package and the Windows zip, from clean release builds of the
 # programs alone, in build/packages.

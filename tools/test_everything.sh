@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What `make test` runs: every preset's build and tests, then the package
+# tests, each step whatever became of the ones before it, so that one failure
+# never hides another. At the end it names the steps that failed, each with
+# the command that runs it again, and fails if any did.
+#   tools/test_everything.sh JOBS
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${1:-$(nproc)}
+failed=()
+
+# step NAME RERUN COMMAND...: runs one step; a failure is noted with the
+# command that runs that step again.
+step() {
+  local name=$1 rerun=$2
+  shift 2
+  echo
+  echo "==== $name"
+  if "$@"; then
+    echo "==== $name: passed"
+  else
+    echo "==== $name: FAILED"
+    failed+=("$name|$rerun")
+    return 1
+  fi
+}
+
+build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
+
+for preset in native win32 asan; do
+  if step "$preset build" "make build-$preset" build "$preset"; then
+    step "$preset tests" "ctest --preset $preset --rerun-failed --output-on-failure" \
+      ctest --preset "$preset" -j "$jobs"
+  else
+    failed+=("$preset tests|not run, as their build failed: ctest --preset $preset")
+  fi
+done
+step "packages" "make test-package" make --no-print-directory test-package
+
+echo
+if [ "${#failed[@]}" -eq 0 ]; then
+  echo "make test: every step passed"
+  exit 0
+fi
+echo "make test: ${#failed[@]} step(s) failed:"
+for entry in "${failed[@]}"; do
+  printf '  %-14s %s\n' "${entry%%|*}" "${entry#*|}"
+done
+exit 1
