@@ -77,10 +77,21 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 # Other installs on the machine may hold dpkg's lock for a while: wait for it.
 apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
-echo "bootstrap ($*): installing ${missing[*]}"
+# What the install costs and changes, said once before it starts (the
+# figures are those of a fresh Debian 12 system; the README says the same).
+# Every name installed is kept in a list, so that it can all be taken away
+# again: sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
+record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
+case " $* " in
+  *" test "*) cost="up to about 450 packages, 1.7 GB installed (apt keeps their downloads in /var/cache/apt/archives until 'apt-get clean'); it enables the i386 architecture system-wide (for 32-bit Wine) and adds sway's and weston's sessions to the login screen" ;;
+  *) cost="up to about 200 packages, 600 MB installed" ;;
+esac
+echo "bootstrap ($*): installing ${missing[*]}: $cost; ${sudo[*]:+with sudo; }names kept in $record"
 if [ "$need_i386" -eq 1 ]; then
   echo "bootstrap: enabling the i386 architecture (for 32-bit Wine)"
   "${sudo[@]}" dpkg --add-architecture i386
 fi
 "${apt_get[@]}" update -qq
 "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+mkdir -p "$(dirname "$record")"
+printf '%s\n' "${missing[@]}" >>"$record"
