@@ -28,8 +28,13 @@ step() {
 
 build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
 
+# All builds first: the native end-to-end tests run the Windows build too.
+built=()
 for preset in native win32 asan; do
-  if step "$preset build" "make build-$preset" build "$preset"; then
+  step "$preset build" "make build-$preset" build "$preset" && built+=("$preset")
+done
+for preset in native win32 asan; do
+  if [[ " ${built[*]} " == *" $preset "* ]]; then
     step "$preset tests" "ctest --preset $preset --rerun-failed --output-on-failure" \
       ctest --preset "$preset" -j "$jobs"
   else
