@@ -77,16 +77,20 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 # Other installs on the machine may hold dpkg's lock for a while: wait for it.
 apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
-# What the install costs and changes, said once before it starts (the
-# figures are those of a fresh Debian 12 system; the README says the same).
-# Every name installed is kept in a list, so that it can all be taken away
-# again: sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
+# What the install costs and changes, said once before it starts: the
+# figures are those measured on a minimal Debian 12 (debootstrap's minbase)
+# for what make run, make package and make test install; a desktop system
+# has many of the packages already. The README says the same. Every name
+# installed is kept in a list, so that it can all be taken away again:
+#   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 450 packages, 1.7 GB installed (apt keeps their downloads in /var/cache/apt/archives until 'apt-get clean'); it enables the i386 architecture system-wide (for 32-bit Wine) and adds sway's and weston's sessions to the login screen" ;;
-  *) cost="up to about 200 packages, 600 MB installed" ;;
+  *" test "*) cost="up to about 680 packages with the packages' tools, 2.3 GB installed, their 500 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
+  *" package "*) cost="up to about 440 packages, 1.4 GB installed" ;;
+  *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
+  *) cost="a few packages" ;;
 esac
-echo "bootstrap ($*): installing ${missing[*]}: $cost; ${sudo[*]:+with sudo; }names kept in $record"
+echo "bootstrap ($*): installing ${missing[*]}: $cost; ${sudo[*]:+through sudo apt-get; }names kept in $record"
 if [ "$need_i386" -eq 1 ]; then
   echo "bootstrap: enabling the i386 architecture (for 32-bit Wine)"
   "${sudo[@]}" dpkg --add-architecture i386
