@@ -22,7 +22,7 @@ test_packages=(
   wine wine32:i386
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
-  xscreensaver libxss-dev
+  xscreensaver libxss-dev libxml2-utils
   weston sway wtype grim tigervnc-standalone-server libxrandr-dev
 )
 

@@ -3,7 +3,12 @@
 bool g_running = true;
 bool g_windowOverwritten = false;
 
-PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
+FrameLook SaverLook(const SaverSettings& settings) {
+    return FrameLook{FadeAlpha(settings), DiscScale(settings)};
+}
+
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
+                     const SaverSettings& settings) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -17,18 +22,20 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, Framed
         trails->wholeCopyDue = true;
         g_windowOverwritten = false;
     }
-    return StepAndDraw(surfaces, trails, screen);
+    return StepAndDraw(surfaces, trails, screen, SaverLook(settings));
 }
 
-void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
+void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
+                  const SaverSettings& settings) {
     // A fresh system starts at once, without a pause.
-    if (RunFramePass(surfaces, trails, screen) == PassEnd::Drawn) {
-        Sleep(kPauseMilliseconds);
+    if (RunFramePass(surfaces, trails, screen, settings) == PassEnd::Drawn) {
+        Sleep(PauseMilliseconds(settings));
     }
 }
 
-void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails) {
+void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails,
+                  const SaverSettings& settings) {
     while (g_running) {
-        RunFrameStep(surfaces, trails);
+        RunFrameStep(surfaces, trails, {}, settings);
     }
 }

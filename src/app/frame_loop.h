@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/frame_pass.h"
+#include "app/saver_settings.h"
 
 // Whether the program goes on: true from the start, cleared by a quit
 // message, Escape or the window's destruction, and never set again.
@@ -13,18 +14,23 @@ extern bool g_running;
 // next frame copies the whole picture to it.
 extern bool g_windowOverwritten;
 
-// One pass of the loop, without its pause. The program draws each frame
-// whole, framed for its window (`trails` null, `screen` empty); the screen
-// savers, which run for hours, pass the extent of their trails, and fade and
-// copy only where the picture can still change; a saver's preview also
-// passes the monitor it is a miniature of.
-PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
-                     FramedScreen screen = {});
+// The look of a screen saver's frames with these settings.
+FrameLook SaverLook(const SaverSettings& settings);
 
-// One pass and, after a drawn frame, the 10 ms pause.
+// One pass of the loop, without its pause. The program draws each frame
+// whole, framed for its window (`trails` null, `screen` empty, the default
+// settings); the screen savers, which run for hours, pass the extent of their
+// trails, and fade and copy only where the picture can still change; a
+// saver's preview also passes the monitor it is a miniature of.
+PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+                     FramedScreen screen = {}, const SaverSettings& settings = {});
+
+// One pass and, after a drawn frame, the settings' pause (the program's 10 ms
+// by default).
 void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
-                  FramedScreen screen = {});
+                  FramedScreen screen = {}, const SaverSettings& settings = {});
 
 // Runs steps until g_running is cleared. A pass that clears the flag still
 // runs to its end.
-void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr);
+void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+                  const SaverSettings& settings = {});

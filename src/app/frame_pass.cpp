@@ -2,7 +2,8 @@
 
 #include "app/view_framing.h"
 
-std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen) {
+std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen,
+                                      double discScale) {
     for (int i = 0; i < kStepsPerPass; ++i) {
         StepSimulation();
     }
@@ -10,7 +11,7 @@ std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen
                            (screen.width != width || screen.height != height);
     const int framedWidth = miniature ? screen.width : width;
     const int framedHeight = miniature ? screen.height : height;
-    const ViewFraming framing = ComputeViewFrame(g_bodies, framedWidth, framedHeight);
+    const ViewFraming framing = ComputeViewFrame(g_bodies, framedWidth, framedHeight, discScale);
     if (HasFlownApart(framing.spread)) {
         ResetBodies();
         return std::nullopt;
@@ -19,15 +20,17 @@ std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen
                      : framing.view;
 }
 
-PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen) {
-    const std::optional<ViewFrame> view = StepAndFrame(surfaces.width, surfaces.height, screen);
+PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
+                    const FrameLook& look) {
+    const std::optional<ViewFrame> view =
+        StepAndFrame(surfaces.width, surfaces.height, screen, look.discScale);
     if (!view) {
         return PassEnd::Restarted;
     }
     if (trails == nullptr) {
-        RenderFrame(surfaces, g_bodies, *view);
+        RenderFrame(surfaces, g_bodies, *view, look);
     } else {
-        RenderSaverFrame(surfaces, *trails, g_bodies, *view);
+        RenderSaverFrame(surfaces, *trails, g_bodies, *view, look);
     }
     return PassEnd::Drawn;
 }

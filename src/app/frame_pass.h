@@ -7,10 +7,8 @@
 
 #include "render/renderer.h"
 
-// The pass's fixed amounts: its steps of the simulation (0.01 simulated time
-// each), and the pause after a drawn frame.
+// The pass's steps of the simulation (0.01 simulated time each).
 inline constexpr int kStepsPerPass = 10;
-inline constexpr DWORD kPauseMilliseconds = 10;
 
 enum class PassEnd {
     Drawn,      // a frame was drawn; the loop pauses before the next pass
@@ -28,11 +26,14 @@ struct FramedScreen {
 
 // The steps and the framing of one pass on surfaces of width x height: the
 // view to draw, or none where the system flew apart and a fresh one replaced
-// it. (The benchmarks time the frame that follows on its own.)
-std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen = {});
+// it. (The benchmarks time the frame that follows on its own.) `discScale`
+// is the discs' size against the program's, which the framing leaves room for.
+std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen = {},
+                                      double discScale = 1.0);
 
 // The steps, the framing and the frame (or the fresh system) of one pass:
 // the program's whole frame, or with `trails` a screen saver's, faded and
-// copied only where the trails can still change.
+// copied only where the trails can still change, in the look its settings
+// chose.
 PassEnd StepAndDraw(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
-                    FramedScreen screen = {});
+                    FramedScreen screen = {}, const FrameLook& look = {});

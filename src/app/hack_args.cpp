@@ -52,26 +52,72 @@ unsigned long WindowIdFrom(const char* text) {
 }
 
 HackArgs Invalid(std::string error) {
-    return {HackTarget::Invalid, 0, std::move(error)};
+    return {HackTarget::Invalid, 0, std::move(error), {}};
+}
+
+// A setting's value: decimal digits only (no sign, no blanks), within
+// [low, high]; false for anything else.
+bool SettingFrom(const char* text, int low, int high, int& value) {
+    if (text[0] == 0 || std::strspn(text, "0123456789") != std::strlen(text) ||
+        std::strlen(text) > 9) {
+        return false;
+    }
+    const long number = std::strtol(text, nullptr, 10);
+    if (number < low || number > high) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+struct NumberOption {
+    const char* name;
+    const char* unit;
+    int low;
+    int high;
+    int SaverSettings::*field;
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"delay", "microseconds", kMinDelay, kMaxDelay, &SaverSettings::delayMicroseconds},
+    {"trail", "", kMinTrail, kMaxTrail, &SaverSettings::trail},
+    {"size", "percent", kMinSize, kMaxSize, &SaverSettings::sizePercent},
+};
+
+const NumberOption* NumberOptionNamed(const char* arg) {
+    for (const NumberOption& option : kNumberOptions) {
+        if (IsOption(arg, option.name)) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 const char kHackHelp[] =
-    "usage: quorandel [--root | --window-id ID | --help]\n"
+    "usage: quorandel [--root | --window-id ID | --help] [--delay MICROSECONDS] [--trail N]\n"
+    "                 [--size PERCENT] [--fps]\n"
     "Quorandel's screen saver for XScreenSaver: three bodies under gravity, with fading trails.\n"
-    "  --root          draw on the window in $XSCREENSAVER_WINDOW, or on the root window\n"
-    "  --window-id ID  draw on the X window ID (0x and hex digits, or decimal), as a preview\n"
-    "  --help          print this and end\n"
+    "  --root            draw on the window in $XSCREENSAVER_WINDOW, or on the root window\n"
+    "  --window-id ID    draw on the X window ID (0x and hex digits, or decimal), as a preview\n"
+    "  --help            print this and end\n"
+    "  --delay MICROSECONDS  the pause after each frame, 0 to 100000 (10000); each frame is\n"
+    "                    ten steps of the bodies, so a longer pause slows them down\n"
+    "  --trail N         the trails' length, 1 (the program's, about a third of a second)\n"
+    "                    to 8 (several seconds) (1)\n"
+    "  --size PERCENT    the discs' size against the program's, 100 to 400 (100)\n"
+    "  --fps             show the frames per second in the top left corner\n"
     "With neither, it opens a window of its own, which Escape or closing ends. One dash may\n"
     "stand for two. XScreenSaver ends it with SIGTERM.\n";
 
 HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindow) {
     bool root = false;
     const char* windowIdText = nullptr;
+    SaverSettings settings;
     for (int i = 1; i < argc; ++i) {
         if (IsOption(argv[i], "help")) {
-            return {HackTarget::Help, 0, {}};
+            return {HackTarget::Help, 0, {}, {}};
         }
         if (IsOption(argv[i], "root")) {
             root = true;
@@ -80,9 +126,23 @@ HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindo
                 return Invalid("--window-id needs a window id");
             }
             windowIdText = argv[++i];
+        } else if (IsOption(argv[i], "fps")) {
+            settings.showFps = true;
+        } else if (const NumberOption* option = NumberOptionNamed(argv[i])) {
+            const std::string range = std::to_string(option->low) + " to " +
+                                      std::to_string(option->high) +
+                                      (option->unit[0] != 0 ? " " : "") + option->unit;
+            if (i + 1 >= argc) {
+                return Invalid(std::string("--") + option->name + " needs a number, " + range);
+            }
+            ++i;
+            if (!SettingFrom(argv[i], option->low, option->high, settings.*option->field)) {
+                return Invalid(std::string("--") + option->name + " takes a whole number " +
+                               range + ", not \"" + argv[i] + "\"");
+            }
         } else {
             return Invalid(std::string("unknown argument \"") + argv[i] +
-                           "\" (it takes --root, --window-id ID or --help)");
+                           "\" (see --help for the options)");
         }
     }
     if (windowIdText != nullptr) {
@@ -90,18 +150,18 @@ HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindo
         if (id == 0) {
             return Invalid(std::string("\"") + windowIdText + "\" is not a window id");
         }
-        return {HackTarget::ForeignWindow, id, {}};
+        return {HackTarget::ForeignWindow, id, {}, settings};
     }
     if (!root) {
-        return {HackTarget::OwnWindow, 0, {}};
+        return {HackTarget::OwnWindow, 0, {}, settings};
     }
     if (saverWindow == nullptr) {
-        return {HackTarget::RootWindow, 0, {}};
+        return {HackTarget::RootWindow, 0, {}, settings};
     }
     const unsigned long id = WindowIdFrom(saverWindow);
     if (id == 0) {
         return Invalid(std::string("XSCREENSAVER_WINDOW=\"") + saverWindow +
                        "\" is not a window id");
     }
-    return {HackTarget::ForeignWindow, id, {}};
+    return {HackTarget::ForeignWindow, id, {}, settings};
 }

@@ -18,7 +18,7 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-int RunSaverInside(HINSTANCE instance, HWND parent) {
+int RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& settings) {
     SeedSaverSystem();
     RECT client;
     if (!GetClientRect(parent, &client)) {
@@ -33,6 +33,6 @@ int RunSaverInside(HINSTANCE instance, HWND parent) {
         return GetClientRect(parent, &client) ? 1 : 0;
     }
     ResetBodies();
-    RunFramesFollowingSize(child);
+    RunFramesFollowingSize(child, settings);
     return 0;
 }

@@ -43,22 +43,23 @@ FramedScreen FramedFor(const FramedScreen& monitor, int width, int height) {
 
 }  // namespace
 
-void RunFramesFollowingSize(HWND window) {
+void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
     const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
-    TrailExtent trails = StartTrailExtent(width, height);
+    const int fadeAlpha = FadeAlpha(settings);
+    TrailExtent trails = StartTrailExtent(width, height, fadeAlpha);
     FramedScreen framed = FramedFor(monitor, width, height);
     while (g_running) {
-        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed);
+        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed, settings);
         ClientSize(window, width, height);
         if (g_running && (width != surfaces.width || height != surfaces.height)) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
-            trails = StartTrailExtent(width, height);
+            trails = StartTrailExtent(width, height, fadeAlpha);
             framed = FramedFor(monitor, width, height);
         }
     }

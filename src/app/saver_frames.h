@@ -2,8 +2,10 @@
 // child, which the daemon resizes on a screen change.
 #pragma once
 
+#include "app/saver_settings.h"
 #include "platform/win32.h"
 
 // Runs the frame loop in `window` until g_running is cleared; whenever its
-// client area has a new size, the next frames are composed at that size.
-void RunFramesFollowingSize(HWND window);
+// client area has a new size, the next frames are composed at that size. The
+// frames look and follow each other as `settings` say.
+void RunFramesFollowingSize(HWND window, const SaverSettings& settings);

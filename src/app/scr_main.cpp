@@ -64,7 +64,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmd
         case SaverMode::FullScreen:
             return RunFullScreen(hInstance, nCmdShow);
         case SaverMode::Preview:
-            return RunSaverInside(hInstance, HandleFromNumber(args.window));
+            return RunSaverInside(hInstance, HandleFromNumber(args.window), SaverSettings{});
         case SaverMode::Settings:
         default:
             return ShowSettings(args.window);

@@ -17,7 +17,8 @@ constexpr double kMaxScale = 1.5;
 
 }  // namespace
 
-ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int height) {
+ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int height,
+                             double discScale) {
     double centerX = 0.0;
     double centerY = 0.0;
     for (const Body& body : bodies) {
@@ -32,8 +33,17 @@ ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int hei
         spread = std::max(spread, distance);
     }
 
+    // What a larger disc adds to the heaviest body's radius, in world units
+    // (PlaceDisc's radius is 1.5 sqrt(mass) of them): none at the program's
+    // size, which then frames as it always has.
+    double heaviest = 0.0;
+    for (const Body& body : bodies) {
+        heaviest = std::max(heaviest, body.mass);
+    }
+    const double discRoom = (discScale - 1.0) * (std::sqrt(heaviest) * 1.5);
+
     // Bodies all in one point give an infinite zoom, which the upper bound takes.
-    double scale = static_cast<double>(std::min(width, height)) * 0.5 / spread;
+    double scale = static_cast<double>(std::min(width, height)) * 0.5 / (spread + discRoom);
     if (scale < kMinScale) {
         scale = kMinScale;
     }

@@ -17,7 +17,11 @@ struct ViewFraming {
 // flown apart and is replaced by a fresh one.
 inline constexpr double kFlownApartSpread = 6000.0;
 
-ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int height);
+// `discScale` is a screen saver's body size against the program's (1.0): the
+// zoom leaves room for the heaviest body's larger disc, so that the farthest
+// disc reaches out of the screen no farther than at the program's size.
+ViewFraming ComputeViewFrame(const std::vector<Body>& bodies, int width, int height,
+                             double discScale = 1.0);
 
 bool HasFlownApart(double spread);
 

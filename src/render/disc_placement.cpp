@@ -5,7 +5,7 @@
 // Each line is one rounded double operation, in the order that fixes the last
 // bit; the conversions truncate towards zero, so -0.5 lands in column 0.
 DiscPlacement PlaceDisc(const Body& body, const ViewFrame& view, std::int32_t width,
-                        std::int32_t height) {
+                        std::int32_t height, double discScale) {
     const double halfWidth = static_cast<double>(width) * 0.5;
     const double halfHeight = static_cast<double>(height) * 0.5;
 
@@ -14,7 +14,8 @@ DiscPlacement PlaceDisc(const Body& body, const ViewFrame& view, std::int32_t wi
 
     // The radius grows with the square root of the mass: the disc's area with
     // the mass. Scale first, then 1.5; the other order can round differently.
-    const double radius = (std::sqrt(body.mass) * view.scale) * 1.5;
+    // The chosen size multiplies last: by 1.0 it changes no bit.
+    const double radius = ((std::sqrt(body.mass) * view.scale) * 1.5) * discScale;
     std::int32_t whole = static_cast<std::int32_t>(radius);
     if (whole < 2) {
         whole = 2;

@@ -13,5 +13,7 @@ struct DiscPlacement {
     std::int32_t radius;   // pixels, never below 2
 };
 
+// `discScale` enlarges the disc against the program's (1.0), for a screen
+// saver's chosen body size.
 DiscPlacement PlaceDisc(const Body& body, const ViewFrame& view, std::int32_t width,
-                        std::int32_t height);
+                        std::int32_t height, double discScale = 1.0);

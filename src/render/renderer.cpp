@@ -48,8 +48,9 @@ bool RenderSurfacesMade(const RenderSurfaces& surfaces) {
 namespace {
 
 // Draws the body's disc on the back buffer; returns the box it may have inked.
-PixelBox DrawDisc(const RenderSurfaces& surfaces, const Body& body, const ViewFrame& view) {
-    const DiscPlacement disc = PlaceDisc(body, view, surfaces.width, surfaces.height);
+PixelBox DrawDisc(const RenderSurfaces& surfaces, const Body& body, const ViewFrame& view,
+                  double discScale) {
+    const DiscPlacement disc = PlaceDisc(body, view, surfaces.width, surfaces.height, discScale);
     const PixelBox box = {disc.screenX - disc.radius, disc.screenY - disc.radius,
                           disc.screenX + disc.radius, disc.screenY + disc.radius};
     HBRUSH brush = CreateSolidBrush(body.color);
@@ -62,27 +63,35 @@ PixelBox DrawDisc(const RenderSurfaces& surfaces, const Body& body, const ViewFr
     return box;
 }
 
+BLENDFUNCTION FadeOf(const FrameLook& look) {
+    BLENDFUNCTION blend = fadeBlend;
+    blend.SourceConstantAlpha = look.fadeAlpha;
+    return blend;
+}
+
 }  // namespace
 
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
-                 const ViewFrame& view) {
+                 const ViewFrame& view, const FrameLook& look) {
     const int width = surfaces.width;
     const int height = surfaces.height;
 
     AlphaBlend(surfaces.backDC, 0, 0, width, height, surfaces.fadeDC, 0, 0, width, height,
-               fadeBlend);
+               FadeOf(look));
 
     for (const Body& body : bodies) {
-        DrawDisc(surfaces, body, view);
+        DrawDisc(surfaces, body, view, look.discScale);
     }
 
     BitBlt(surfaces.windowDC, 0, 0, width, height, surfaces.backDC, 0, 0, SRCCOPY);
 }
 
 void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
-                      const std::vector<Body>& bodies, const ViewFrame& view) {
+                      const std::vector<Body>& bodies, const ViewFrame& view,
+                      const FrameLook& look) {
     BeginTrailFrame(trails);
     PixelBox boxes[kTrailPaths];
+    const BLENDFUNCTION fade = FadeOf(look);
 
     const int fades = BoxesToFade(trails, boxes);
     for (int i = 0; i < fades; ++i) {
@@ -90,11 +99,12 @@ void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
         const int width = box.right - box.left;
         const int height = box.bottom - box.top;
         AlphaBlend(surfaces.backDC, box.left, box.top, width, height, surfaces.fadeDC, box.left,
-                   box.top, width, height, fadeBlend);
+                   box.top, width, height, fade);
     }
 
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        RecordDisc(trails, static_cast<int>(i), DrawDisc(surfaces, bodies[i], view));
+        RecordDisc(trails, static_cast<int>(i),
+                   DrawDisc(surfaces, bodies[i], view, look.discScale));
     }
 
     const int copies = BoxesToCopy(trails, boxes);

@@ -24,6 +24,14 @@ struct RenderSurfaces {
 // Each frame moves every channel 35/255 of the way towards black.
 inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 
+// How the screen savers' frames look, as their settings choose: the fade's
+// alpha (the trails' length) and the discs' size against the program's. The
+// defaults are the program's look.
+struct FrameLook {
+    BYTE fadeAlpha = fadeBlend.SourceConstantAlpha;
+    double discScale = 1.0;
+};
+
 // Made once at start-up, never released by the program; a screen saver's
 // window that its owner resizes gets new ones of the new size, and the old
 // ones give back everything they held, the window's context included.
@@ -36,11 +44,13 @@ bool RenderSurfacesMade(const RenderSurfaces& surfaces);
 
 // Fades the back buffer, draws one disc per body, presents the frame.
 void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies,
-                 const ViewFrame& view);
+                 const ViewFrame& view, const FrameLook& look = {});
 
 // The screen savers' frame: the same picture on the back buffer and in the
 // window as RenderFrame's, but the fade and the copy to the window cover only
 // what `trails` says may still change (the whole of it while a whole copy is
-// due, which this frame then makes).
+// due, which this frame then makes). `trails` must have been started for the
+// look's fade.
 void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
-                      const std::vector<Body>& bodies, const ViewFrame& view);
+                      const std::vector<Body>& bodies, const ViewFrame& view,
+                      const FrameLook& look = {});

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kSlots = kFadesToSettle + 1;
 constexpr PixelBox kEmpty = {0, 0, 0, 0};
 
 bool IsEmpty(const PixelBox& box) {
@@ -26,8 +25,13 @@ bool Overlap(const PixelBox& a, const PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-int Slot(std::int64_t frame) {
-    return static_cast<int>(frame % kSlots);
+// The slots in use: the settling frames and the current one.
+int Slots(const TrailExtent& trails) {
+    return trails.fadesToSettle + 1;
+}
+
+int Slot(const TrailExtent& trails, std::int64_t frame) {
+    return static_cast<int>(frame % Slots(trails));
 }
 
 // Whether the whole surface counted as inked in one of the frames from
@@ -43,7 +47,7 @@ int PathBoxes(const TrailExtent& trails, SlotFilter useSlot, PixelBox* boxes) {
     int count = 0;
     for (int path = 0; path < kTrailPaths; ++path) {
         PixelBox box = kEmpty;
-        for (int slot = 0; slot < kSlots; ++slot) {
+        for (int slot = 0; slot < Slots(trails); ++slot) {
             if (useSlot(slot)) {
                 box = Union(box, trails.inked[slot][path]);
             }
@@ -75,13 +79,14 @@ int WholeSurface(const TrailExtent& trails, PixelBox* boxes) {
 
 }  // namespace
 
-TrailExtent StartTrailExtent(int width, int height) {
+TrailExtent StartTrailExtent(int width, int height, int fadeAlpha) {
     TrailExtent trails{};
     trails.width = width;
     trails.height = height;
     trails.frame = 0;
     trails.wholeInkedFrame = 0;
     trails.wholeCopyDue = true;
+    trails.fadesToSettle = FadesToSettle(fadeAlpha);
     for (auto& slot : trails.inked) {
         slot.fill(kEmpty);
     }
@@ -90,8 +95,8 @@ TrailExtent StartTrailExtent(int width, int height) {
 
 void BeginTrailFrame(TrailExtent& trails) {
     ++trails.frame;
-    // The slot held frame - kSlots, which has settled.
-    trails.inked[Slot(trails.frame)].fill(kEmpty);
+    // The slot held frame - fadesToSettle - 1, which has settled.
+    trails.inked[Slot(trails, trails.frame)].fill(kEmpty);
 }
 
 void RecordDisc(TrailExtent& trails, int body, const PixelBox& box) {
@@ -101,20 +106,20 @@ void RecordDisc(TrailExtent& trails, int body, const PixelBox& box) {
     if (IsEmpty(clipped)) {
         return;
     }
-    PixelBox& path = trails.inked[Slot(trails.frame)][std::min(body, kTrailPaths - 1)];
+    PixelBox& path = trails.inked[Slot(trails, trails.frame)][std::min(body, kTrailPaths - 1)];
     path = Union(path, clipped);
 }
 
 int BoxesToFade(const TrailExtent& trails, PixelBox* boxes) {
-    if (WholeInkedSince(trails, trails.frame - kFadesToSettle)) {
+    if (WholeInkedSince(trails, trails.frame - trails.fadesToSettle)) {
         return WholeSurface(trails, boxes);
     }
-    const int current = Slot(trails.frame);
+    const int current = Slot(trails, trails.frame);
     return PathBoxes(trails, [current](int slot) { return slot != current; }, boxes);
 }
 
 int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes) {
-    if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - kFadesToSettle)) {
+    if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - trails.fadesToSettle)) {
         return WholeSurface(trails, boxes);
     }
     return PathBoxes(trails, [](int) { return true; }, boxes);

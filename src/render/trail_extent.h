@@ -3,12 +3,13 @@
 // can no longer change. Pure arithmetic, free of any platform.
 //
 // A fade leaves a pixel as it is once each of its channels sits at a fixed
-// point of the fade: black where the fade truncates, the faint floor of levels
-// 1..3 where it rounds to nearest. Every level reaches such a point within
-// kFadesToSettle fades. So a pixel that no disc has inked for that many frames
+// point of the fade: black where the fade truncates, a faint floor (levels
+// 1..3 for the program's fade) where it rounds to nearest. Every level
+// reaches such a point within FadesToSettle fades (kFadesToSettle for the
+// program's). So a pixel that no disc has inked for that many frames
 // is where no fade moves it any more: fading it again, or copying it again to
 // a window that shows it already, changes nothing. A frame therefore fades
-// only what the discs inked over the last kFadesToSettle frames, draws the
+// only what the discs inked over the last of those frames, draws the
 // discs, and copies to the window only that and its own discs.
 //
 // What was inked is kept per body, one box per frame: the box of its disc.
@@ -20,12 +21,36 @@
 #include <array>
 #include <cstdint>
 
-// The fades that take any level to a fixed point of the fade, whatever the
-// blend's rounding: 28 when it truncates, 29 when it rounds to nearest, and
-// at most 35 for any blend whose result lies within one level of the exact
-// c * 220/255, as GDI's does (the longest chain of levels each such a fade
-// may step to, from 255).
-inline constexpr int kFadesToSettle = 35;
+// The fades that take any level to a fixed point of a fade that moves every
+// channel `alpha` 255ths of the way towards black, whatever the blend's
+// rounding: the longest chain of levels, from 255, each of which such a fade
+// may step to when its result lies within one level of the exact
+// c * (255 - alpha) / 255, as GDI's does (it rounds to nearest, our layer
+// truncates). In whole 255ths, so that it is exact: r is within one level of
+// c's fade when |255 r - c (255 - alpha)| < 255.
+constexpr int FadesToSettle(int alpha) {
+    int chain[256] = {};
+    int longest = 0;
+    for (int c = 1; c < 256; ++c) {
+        int next = -1;
+        for (int r = 0; r < c; ++r) {
+            const int off = 255 * r - c * (255 - alpha);
+            if (off > -255 && off < 255 && chain[r] > next) {
+                next = chain[r];
+            }
+        }
+        chain[c] = next < 0 ? 0 : next + 1;
+        longest = chain[c] > longest ? chain[c] : longest;
+    }
+    return longest;
+}
+
+// The program's fade (35) settles within 35 fades: 28 when it truncates, 29
+// when it rounds to nearest. The savers' longest trails fade by 1, the least
+// a fade may.
+inline constexpr int kFadesToSettle = FadesToSettle(35);
+inline constexpr int kMaxFadesToSettle = FadesToSettle(1);
+static_assert(kFadesToSettle == 35);
 
 // The bodies whose paths are kept apart; the discs of any further body join
 // the last path (the system has three).
@@ -52,14 +77,19 @@ struct TrailExtent {
     // The window may no longer show what it was last given (it was painted
     // over, or the display changed): the next copy is a whole one.
     bool wholeCopyDue;
-    // The disc boxes of the frames frame - kFadesToSettle .. frame, each frame
-    // in the slot of its number modulo their count, clipped to the surface.
-    std::array<std::array<PixelBox, kTrailPaths>, kFadesToSettle + 1> inked;
+    // The fades within which any level settles, for the fade the frames use:
+    // FadesToSettle of its alpha.
+    int fadesToSettle;
+    // The disc boxes of the frames frame - fadesToSettle .. frame, each frame
+    // in the slot of its number modulo fadesToSettle + 1, clipped to the
+    // surface.
+    std::array<std::array<PixelBox, kTrailPaths>, kMaxFadesToSettle + 1> inked;
 };
 
-// The extent of new surfaces of `width` x `height`: everything counts as
-// inked, and the window gets the whole first frame.
-TrailExtent StartTrailExtent(int width, int height);
+// The extent of new surfaces of `width` x `height`, faded by `fadeAlpha`
+// each frame: everything counts as inked, and the window gets the whole
+// first frame.
+TrailExtent StartTrailExtent(int width, int height, int fadeAlpha = 35);
 
 // Moves on to the next frame, forgetting the boxes too old to matter.
 void BeginTrailFrame(TrailExtent& trails);

@@ -93,4 +93,101 @@ INSTANTIATE_TEST_SUITE_P(
         HackArgsCase{"help_as_window_id", {"--window-id", "--help"}, nullptr, kInvalid, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The settings, as xscreensaver-settings writes them into the programs line
+// (each option with its value as a separate word), and as a user may mistype
+// them.
+struct SettingsCase {
+    const char* name;
+    std::vector<const char*> args;
+    bool valid;
+    SaverSettings settings;  // for a valid line
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HackSettingsTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(HackSettingsTest, GivesTheSettingsOrOneLineWhyNot) {
+    const SettingsCase& c = GetParam();
+    std::vector<const char*> argv = {"quorandel", "--root"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+
+    const HackArgs result =
+        ParseHackArgs(static_cast<int>(argv.size()), argv.data(), "0x400007");
+
+    if (!c.valid) {
+        ASSERT_EQ(result.target, HackTarget::Invalid);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line: " << result.error;
+        return;
+    }
+    ASSERT_EQ(result.target, HackTarget::ForeignWindow) << result.error;
+    EXPECT_EQ(result.windowId, 0x400007u);
+    EXPECT_EQ(result.settings.delayMicroseconds, c.settings.delayMicroseconds);
+    EXPECT_EQ(result.settings.trail, c.settings.trail);
+    EXPECT_EQ(result.settings.sizePercent, c.settings.sizePercent);
+    EXPECT_EQ(result.settings.showFps, c.settings.showFps);
+}
+
+SaverSettings With(int delay, int trail, int size, bool fps) {
+    return SaverSettings{delay, trail, size, fps};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, HackSettingsTest,
+    testing::Values(
+        SettingsCase{"none_gives_the_programs", {}, true, With(10000, 1, 100, false)},
+        SettingsCase{"all_as_the_settings_write_them",
+                     {"--delay", "20000", "--trail", "5", "--size", "250", "--fps"},
+                     true,
+                     With(20000, 5, 250, true)},
+        SettingsCase{"one_dash", {"-delay", "0", "-trail", "8", "-size", "400", "-fps"}, true,
+                     With(0, 8, 400, true)},
+        SettingsCase{"least_values", {"--delay", "0", "--trail", "1", "--size", "100"}, true,
+                     With(0, 1, 100, false)},
+        SettingsCase{"largest_delay", {"--delay", "100000"}, true, With(100000, 1, 100, false)},
+        SettingsCase{"last_one_counts", {"--size", "300", "--size", "150"}, true,
+                     With(10000, 1, 150, false)},
+        SettingsCase{"leading_zeros", {"--trail", "007"}, true, With(10000, 7, 100, false)},
+        SettingsCase{"fps_before_root", {"--fps"}, true, With(10000, 1, 100, true)},
+        SettingsCase{"delay_too_large", {"--delay", "100001"}, false, {}},
+        SettingsCase{"delay_negative", {"--delay", "-1"}, false, {}},
+        SettingsCase{"delay_missing", {"--delay"}, false, {}},
+        SettingsCase{"delay_not_a_number", {"--delay", "fast"}, false, {}},
+        SettingsCase{"delay_with_unit", {"--delay", "10ms"}, false, {}},
+        SettingsCase{"delay_huge", {"--delay", "99999999999999999999"}, false, {}},
+        SettingsCase{"delay_empty", {"--delay", ""}, false, {}},
+        SettingsCase{"delay_in_blanks", {"--delay", " 100"}, false, {}},
+        SettingsCase{"trail_zero", {"--trail", "0"}, false, {}},
+        SettingsCase{"trail_too_long", {"--trail", "9"}, false, {}},
+        SettingsCase{"trail_fraction", {"--trail", "2.5"}, false, {}},
+        SettingsCase{"trail_missing", {"--trail"}, false, {}},
+        SettingsCase{"size_too_small", {"--size", "99"}, false, {}},
+        SettingsCase{"size_too_large", {"--size", "401"}, false, {}},
+        SettingsCase{"size_signed", {"--size", "+200"}, false, {}},
+        SettingsCase{"size_missing", {"--size"}, false, {}},
+        SettingsCase{"fps_with_a_value_is_a_stray_word", {"--fps", "1"}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The settings' arithmetic: the program's pace and fade at the defaults.
+TEST(SaverSettings, DefaultsAreTheProgramsAndTheLongerTrailsFadeLess) {
+    const SaverSettings defaults;
+    EXPECT_EQ(PauseMilliseconds(defaults), 10u);
+    EXPECT_EQ(FadeAlpha(defaults), 35);
+    EXPECT_EQ(DiscScale(defaults), 1.0);
+    int previous = 256;
+    for (int trail = kMinTrail; trail <= kMaxTrail; ++trail) {
+        const int alpha = FadeAlpha(SaverSettings{10000, trail, 100, false});
+        EXPECT_LT(alpha, previous) << "trail " << trail;
+        EXPECT_GE(alpha, 1) << "trail " << trail;
+        previous = alpha;
+    }
+    EXPECT_EQ(PauseMilliseconds(SaverSettings{0, 1, 100, false}), 0u);
+    EXPECT_EQ(PauseMilliseconds(SaverSettings{1499, 1, 100, false}), 1u);
+    EXPECT_EQ(PauseMilliseconds(SaverSettings{100000, 1, 100, false}), 100u);
+    EXPECT_EQ(DiscScale(SaverSettings{10000, 1, 250, false}), 2.5);
+}
+
 }  // namespace

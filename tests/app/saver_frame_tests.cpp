@@ -111,10 +111,27 @@ struct ComparedRun {
     int width;
     int height;
     unsigned seed;
+    SaverSettings settings = {};
 };
 
 void PrintTo(const ComparedRun& c, std::ostream* out) {
-    *out << c.width << "x" << c.height << " seed " << c.seed;
+    *out << c.width << "x" << c.height << " seed " << c.seed << " trail " << c.settings.trail
+         << " size " << c.settings.sizePercent;
+}
+
+// The program's whole frame: at the default settings exactly as the program
+// draws it, else in the look the settings chose.
+void RenderWholeFrame(const RenderSurfaces& surfaces, const SaverSettings& settings) {
+    if (settings == SaverSettings{}) {
+        RenderFrame(surfaces, g_bodies,
+                    ComputeViewFrame(g_bodies, surfaces.width, surfaces.height).view);
+        return;
+    }
+    RenderFrame(surfaces, g_bodies,
+                ComputeViewFrame(g_bodies, surfaces.width, surfaces.height,
+                                 DiscScale(settings))
+                    .view,
+                SaverLook(settings));
 }
 
 class SaverFrames : public testing::TestWithParam<ComparedRun> {};
@@ -129,7 +146,7 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     const RenderSurfaces saver = CreateRenderSurfaces(saverWindow, c.width, c.height);
     PaintNoise(program.backDC, c.width, c.height, c.seed);
     PaintNoise(saver.backDC, c.width, c.height, c.seed);
-    TrailExtent trails = StartTrailExtent(c.width, c.height);
+    TrailExtent trails = StartTrailExtent(c.width, c.height, FadeAlpha(c.settings));
     const PixelReader reader(c.width, c.height);
     const RECT whole = {0, 0, c.width, c.height};
 
@@ -146,12 +163,12 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
             FillColor(saver.windowDC, whole, RGB(90, 90, 90));
             SaverChildProc(saverWindow, pass % 1000 == 250 ? WM_PAINT : WM_DISPLAYCHANGE, 0, 0);
         }
-        if (RunFramePass(saver, &trails) == PassEnd::Restarted) {
+        if (RunFramePass(saver, &trails, {}, c.settings) == PassEnd::Restarted) {
             ++restarts;
             continue;
         }
         ++drawn;
-        RenderFrame(program, g_bodies, ComputeViewFrame(g_bodies, c.width, c.height).view);
+        RenderWholeFrame(program, c.settings);
         ASSERT_TRUE(SamePicture(reader.Read(program.backDC), reader.Read(saver.backDC), c.width))
             << "back buffers after pass " << pass;
         ASSERT_TRUE(
@@ -168,8 +185,12 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
 }
 
 // Sizes that are no multiple of anything, and seeds whose systems fly apart
-// within the run.
-INSTANTIATE_TEST_SUITE_P(SeededRuns, SaverFrames,
-                         testing::Values(ComparedRun{333, 211, 3}, ComparedRun{160, 120, 9}));
+// within the run; the program's look, and the savers' longer trails, whose
+// fade lasts longer, with larger discs.
+INSTANTIATE_TEST_SUITE_P(
+    SeededRuns, SaverFrames,
+    testing::Values(ComparedRun{333, 211, 3}, ComparedRun{160, 120, 9},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 8, 100, false}},
+                    ComparedRun{333, 211, 3, SaverSettings{10000, 5, 300, false}}));
 
 }  // namespace

@@ -191,3 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A saver's larger discs: the zoom leaves them room, so that the farthest
+// disc's edge reaches no farther from the centre than at the program's size,
+// where the framing is the program's to the bit.
+TEST(LargerDiscs, ZoomOutSoTheFarthestDiscReachesNoFarther) {
+    const std::vector<Body> bodies = {{150.0, 400.0, -30.0, 0, 0, 0, 0, 0},
+                                      {90.0, -250.0, 120.0, 0, 0, 0, 0, 0},
+                                      {60.0, -80.0, -200.0, 0, 0, 0, 0, 0}};
+    const ViewFraming program = ComputeViewFrame(bodies, 1920, 1080);
+    const ViewFraming same = ComputeViewFrame(bodies, 1920, 1080, 1.0);
+    EXPECT_EQ(same.view.scale, program.view.scale);
+    const double radius = 1.5 * std::sqrt(150.0);
+    const double programReach = (program.spread + radius) * program.view.scale;
+    for (const double discScale : {1.5, 2.0, 4.0}) {
+        const ViewFraming larger = ComputeViewFrame(bodies, 1920, 1080, discScale);
+        EXPECT_EQ(larger.spread, program.spread) << "the bodies are where they were";
+        EXPECT_LT(larger.view.scale, program.view.scale) << discScale;
+        EXPECT_LE((larger.spread + radius * discScale) * larger.view.scale, programReach + 1e-9)
+            << discScale;
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -31,15 +32,16 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// How many processes now run the hack at `hack` with this home: those this
-// test's daemon started, whatever other tests run beside it.
-int HacksWithHome(const std::string& hack, const std::string& home) {
+// The command lines of the processes that now run the hack at `hack` with
+// this home (those this test's daemon started, whatever other tests run
+// beside it), each with its arguments joined by single blanks.
+std::vector<std::string> HackCommandsWithHome(const std::string& hack, const std::string& home) {
     char wanted[PATH_MAX];
     if (realpath(hack.c_str(), wanted) == nullptr) {
-        return 0;
+        return {};
     }
     const std::string homeVariable = "HOME=" + home;
-    int count = 0;
+    std::vector<std::string> commands;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         char exe[PATH_MAX];
         const std::string link = entry.path().string() + "/exe";
@@ -48,9 +50,21 @@ int HacksWithHome(const std::string& hack, const std::string& home) {
             continue;
         }
         const std::string environment = ReadFile(entry.path().string() + "/environ");
-        count += environment.find(homeVariable + '\0') != std::string::npos ? 1 : 0;
+        if (environment.find(homeVariable + '\0') == std::string::npos) {
+            continue;
+        }
+        std::string command = ReadFile(entry.path().string() + "/cmdline");
+        while (!command.empty() && command.back() == '\0') {
+            command.pop_back();
+        }
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        commands.push_back(command);
     }
-    return count;
+    return commands;
+}
+
+int HacksWithHome(const std::string& hack, const std::string& home) {
+    return static_cast<int>(HackCommandsWithHome(hack, home).size());
 }
 
 // The windows shown inside the daemon's on the connection's screen: the
@@ -101,7 +115,7 @@ protected:
         hack_ = user_.Copy(QUORANDEL_HACK);
         ASSERT_NE(hack_, "") << user_.Error();
         ASSERT_NE(user_.Write(".xscreensaver",
-                              "programs: \"Quorandel\" " + hack_ + " --root \\n\n"
+                              "programs: \"Quorandel\" " + hack_ + " " + hackArgs_ + " \\n\n"
                               "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\n"
                               "lock: False\nsplash: False\nfade: False\nunfade: False\n"
                               "dpmsEnabled: False\n"),
@@ -138,6 +152,9 @@ protected:
         }
     }
 
+    // The arguments of the programs line: the description's command alone,
+    // as xscreensaver-settings writes it with every setting at its default.
+    std::string hackArgs_ = "--root";
     std::string logPrefix_ = LogPrefix();
     VirtualScreen screen_;
     OtherUser user_;
@@ -189,6 +206,33 @@ TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
             << "cycle " << cycle << ": a hack was still running 5 s after -deactivate"
             << DaemonLog();
     }
+    std::this_thread::sleep_for(500ms);
+    ExpectOnlyCleanEnds(ReadFile(log_));
+}
+
+// The settings as xscreensaver-settings writes them into the programs line
+// when a user moves every slider and ticks the box: the daemon runs the hack
+// with them, which takes them and draws on.
+class DaemonWithSettingsTest : public DaemonTest {
+protected:
+    DaemonWithSettingsTest() { hackArgs_ = "--root --delay 30000 --trail 6 --size 250 --fps"; }
+};
+
+TEST_F(DaemonWithSettingsTest, RunsTheHackWithTheSettingsOfItsProgramsLine) {
+    ASSERT_TRUE(Command("-activate")) << DaemonLog();
+    ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) == 2; }))
+        << "the daemon did not start a hack on each screen" << DaemonLog();
+    for (const std::string& command : HackCommandsWithHome(hack_, home_)) {
+        EXPECT_NE(command.find(" " + hackArgs_), std::string::npos) << command;
+    }
+    // A hack that refused its settings would have ended at once.
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(screen_.Connection()); },
+                                           logPrefix_ + "-blanked0.ppm");
+    ASSERT_EQ(HacksWithHome(hack_, home_), 2) << "a hack ended by itself" << DaemonLog();
+
+    ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
+    ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
+        << DaemonLog();
     std::this_thread::sleep_for(500ms);
     ExpectOnlyCleanEnds(ReadFile(log_));
 }

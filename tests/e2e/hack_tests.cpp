@@ -577,7 +577,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"saver_window_leading_zero", {"--root"}, "010", true, 2},
         BadStart{"window_id_without_display", {"--window-id", "0x400001"}, nullptr, false, 1},
         BadStart{"root_without_display", {"--root"}, nullptr, false, 1},
-        BadStart{"unknown_argument", {"--fps"}, nullptr, true, 2},
+        BadStart{"unknown_argument", {"--speed", "3"}, nullptr, true, 2},
+        BadStart{"delay_out_of_range", {"--root", "--delay", "100001"}, nullptr, true, 2},
+        BadStart{"trail_not_a_number", {"--root", "--trail", "long"}, nullptr, true, 2},
+        BadStart{"size_too_small", {"--root", "--size", "50"}, nullptr, true, 2},
+        BadStart{"size_missing", {"--root", "--size"}, nullptr, true, 2},
         BadStart{"window_id_missing", {"--window-id"}, nullptr, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,10 +92,13 @@ struct FadePair {
         PaintBlack(fade);
     }
 
-    // One frame's fade, as the renderer does it.
-    bool Fade() const {
+    // One frame's fade, as the renderer does it, by the program's alpha or
+    // another of the savers' trails.
+    bool Fade(BYTE alpha = kFadeBlend.SourceConstantAlpha) const {
+        BLENDFUNCTION blend = kFadeBlend;
+        blend.SourceConstantAlpha = alpha;
         return AlphaBlend(back.dc(), 0, 0, back.width(), back.height(), fade.dc(), 0, 0,
-                          fade.width(), fade.height(), kFadeBlend) != FALSE;
+                          fade.width(), fade.height(), blend) != FALSE;
     }
 
     MemorySurface back;
@@ -174,10 +178,14 @@ TEST(Fade, EveryLevelReachesBlackAndFadesAgainWhenDrawnOn) {
 #endif
 
 // The screen savers fade only what the discs inked over the last
-// kFadesToSettle frames: that many fades must take every level, in every
+// FadesToSettle(alpha) frames: that many fades must take every level, in every
 // channel, to a fixed point of this build's own fade, where a further fade
-// changes nothing (black on our layer, the faint floor under GDI's rounding).
-TEST(Fade, EveryLevelSettlesWithinTheSaversBound) {
+// changes nothing (black on our layer, a faint floor under GDI's rounding),
+// at the program's fade and at each of the savers' longer trails.
+class FadeSettling : public testing::TestWithParam<int> {};
+
+TEST_P(FadeSettling, EveryLevelSettlesWithinTheSaversBound) {
+    const BYTE alpha = static_cast<BYTE>(GetParam());
     FadePair pair(256, 3);
     for (int x = 0; x < 256; ++x) {
         FillColor(pair.back.dc(), {x, 0, x + 1, 1}, RGB(x, 255 - x, (x * 7) % 256));
@@ -187,19 +195,22 @@ TEST(Fade, EveryLevelSettlesWithinTheSaversBound) {
     std::vector<COLORREF> before = ReadPixels(pair.back.dc(), 256, 3);
     int fades = 0;
     for (;;) {
-        ASSERT_TRUE(pair.Fade());
+        ASSERT_TRUE(pair.Fade(alpha));
         const std::vector<COLORREF> after = ReadPixels(pair.back.dc(), 256, 3);
         if (after == before) {
             break;
         }
         ++fades;
-        ASSERT_LE(fades, kFadesToSettle) << "a level still changes after the savers' bound";
+        ASSERT_LE(fades, FadesToSettle(alpha)) << "a level still changes after the savers' bound";
         before = after;
     }
     RecordProperty("fades_to_settle", fades);
     // Every level had to settle: 255 takes more than a few fades.
     EXPECT_GT(fades, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(TrailFades, FadeSettling, testing::Values(35, 24, 16, 10, 6, 4, 2, 1),
+                         [](const auto& info) { return "alpha_" + std::to_string(info.param); });
 
 // The fade must reach every pixel that is not black, however the surface came
 // to be as it is: a fade that wrongly took part of it for black and passed it

@@ -1,11 +1,12 @@
 // The trails' extent: which boxes a saver's frame fades and copies. A pixel
-// inked in one frame must be faded in each of the kFadesToSettle frames after
+// inked in one frame must be faded in each of the FadesToSettle frames after
 // it, never twice in one frame, and copied until its last fade; the start
 // and a window painted over ask for whole frames.
 #include "render/trail_extent.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,9 +43,9 @@ bool IsWholeSurface(const std::vector<PixelBox>& boxes) {
 }
 
 // An extent past its start: the whole surface settled and the window shown.
-TrailExtent Settled() {
-    TrailExtent trails = StartTrailExtent(kWidth, kHeight);
-    for (int frame = 0; frame < kFadesToSettle; ++frame) {
+TrailExtent Settled(int fadeAlpha = 35) {
+    TrailExtent trails = StartTrailExtent(kWidth, kHeight, fadeAlpha);
+    for (int frame = 0; frame < FadesToSettle(fadeAlpha); ++frame) {
         BeginTrailFrame(trails);
         trails.wholeCopyDue = false;
     }
@@ -65,20 +66,37 @@ TEST(TrailExtent, NewSurfacesAreFadedAndCopiedWholeUntilTheyHaveSettled) {
     EXPECT_TRUE(Copies(trails).empty());
 }
 
-TEST(TrailExtent, ADiscIsFadedInEachOfTheFramesAfterItUntilSettledAndCopiedUntilThen) {
-    TrailExtent trails = Settled();
+// At the program's fade and at the savers' gentler ones, whose trails take
+// longer to settle.
+class TrailExtentFade : public testing::TestWithParam<int> {};
+
+TEST_P(TrailExtentFade, ADiscIsFadedInEachOfTheFramesAfterItUntilSettledAndCopiedUntilThen) {
+    const int settle = FadesToSettle(GetParam());
+    TrailExtent trails = Settled(GetParam());
     BeginTrailFrame(trails);
     RecordDisc(trails, 1, {100, 200, 140, 240});
     EXPECT_TRUE(Fades(trails).empty()) << "a disc is faded from the next frame on";
     EXPECT_EQ(TimesCovered(Copies(trails), 100, 200), 1);
     EXPECT_EQ(TimesCovered(Copies(trails), 139, 239), 1);
     EXPECT_EQ(TimesCovered(Copies(trails), 140, 239), 0);
-    for (int after = 1; after <= kFadesToSettle + 1; ++after) {
+    for (int after = 1; after <= settle + 1; ++after) {
         SCOPED_TRACE(testing::Message() << after << " frames after the disc");
         BeginTrailFrame(trails);
-        const int expected = after <= kFadesToSettle ? 1 : 0;
+        const int expected = after <= settle ? 1 : 0;
         EXPECT_EQ(TimesCovered(Fades(trails), 120, 220), expected);
         EXPECT_EQ(TimesCovered(Copies(trails), 120, 220), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, TrailExtentFade, testing::Values(35, 10, 1),
+                         [](const auto& info) { return "alpha_" + std::to_string(info.param); });
+
+// The bound grows as the fade gets gentler, up to every level of a channel.
+TEST(TrailExtent, GentlerFadesTakeLongerToSettle) {
+    EXPECT_EQ(FadesToSettle(35), 35);
+    EXPECT_EQ(FadesToSettle(1), 255);
+    for (int alpha = 2; alpha <= 255; ++alpha) {
+        EXPECT_LE(FadesToSettle(alpha), FadesToSettle(alpha - 1)) << "alpha " << alpha;
     }
 }
 

@@ -26,7 +26,7 @@ char g_module;
 
 // Tried by hand: an ordinary window, which Escape or closing ends, as the
 // program's does.
-int RunInOwnWindow(HINSTANCE instance) {
+int RunInOwnWindow(HINSTANCE instance, const SaverSettings& settings) {
     SeedSaverSystem();
     RegisterWindowClass(instance, WndProc);
     HWND window = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
@@ -39,7 +39,7 @@ int RunInOwnWindow(HINSTANCE instance) {
     }
     ShowWindow(window, SW_SHOW);
     ResetBodies();
-    RunFramesFollowingSize(window);
+    RunFramesFollowingSize(window, settings);
     return 0;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             std::fputs(kHackHelp, stdout);
             return 0;
         case HackTarget::OwnWindow:
-            return RunInOwnWindow(instance);
+            return RunInOwnWindow(instance, args.settings);
         case HackTarget::ForeignWindow:
             parent = WrapForeignWindow(args.windowId, error);
             break;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorandel: %s\n", error.c_str());
         return 1;
     }
-    if (RunSaverInside(instance, parent) != 0) {
+    if (RunSaverInside(instance, parent, args.settings) != 0) {
         // A host that went after the hack had found it ended the hack as
         // asked, before it began.
         RECT client;
