@@ -1,5 +1,7 @@
 #include "app/frame_loop.h"
 
+#include <optional>
+
 bool g_running = true;
 bool g_windowOverwritten = false;
 
@@ -8,7 +10,7 @@ FrameLook SaverLook(const SaverSettings& settings) {
 }
 
 PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
-                     const SaverSettings& settings) {
+                     const SaverSettings& settings, FrameRate* frameRate) {
     // Everything queued is handled, even what arrives behind a quit message.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -22,20 +24,30 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, Framed
         trails->wholeCopyDue = true;
         g_windowOverwritten = false;
     }
-    return StepAndDraw(surfaces, trails, screen, SaverLook(settings));
+    FrameLook look = SaverLook(settings);
+    if (frameRate != nullptr) {
+        look.caption = frameRate->Caption();
+    }
+    const PassEnd end = StepAndDraw(surfaces, trails, screen, look);
+    if (frameRate != nullptr && end == PassEnd::Drawn) {
+        frameRate->CountFrame(GetTickCount());
+    }
+    return end;
 }
 
 void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
-                  const SaverSettings& settings) {
+                  const SaverSettings& settings, FrameRate* frameRate) {
     // A fresh system starts at once, without a pause.
-    if (RunFramePass(surfaces, trails, screen, settings) == PassEnd::Drawn) {
+    if (RunFramePass(surfaces, trails, screen, settings, frameRate) == PassEnd::Drawn) {
         Sleep(PauseMilliseconds(settings));
     }
 }
 
 void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails,
                   const SaverSettings& settings) {
+    std::optional<FrameRate> frameRate;
+    FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
-        RunFrameStep(surfaces, trails, {}, settings);
+        RunFrameStep(surfaces, trails, {}, settings, shown);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/frame_pass.h"
+#include "app/frame_rate.h"
 #include "app/saver_settings.h"
 
 // Whether the program goes on: true from the start, cleared by a quit
@@ -21,16 +22,20 @@ FrameLook SaverLook(const SaverSettings& settings);
 // whole, framed for its window (`trails` null, `screen` empty, the default
 // settings); the screen savers, which run for hours, pass the extent of their
 // trails, and fade and copy only where the picture can still change; a
-// saver's preview also passes the monitor it is a miniature of.
+// saver's preview also passes the monitor it is a miniature of. A saver that
+// shows its frame rate passes the count, which the pass's frame shows and
+// adds to.
 PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
-                     FramedScreen screen = {}, const SaverSettings& settings = {});
+                     FramedScreen screen = {}, const SaverSettings& settings = {},
+                     FrameRate* frameRate = nullptr);
 
 // One pass and, after a drawn frame, the settings' pause (the program's 10 ms
 // by default).
 void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
-                  FramedScreen screen = {}, const SaverSettings& settings = {});
+                  FramedScreen screen = {}, const SaverSettings& settings = {},
+                  FrameRate* frameRate = nullptr);
 
-// Runs steps until g_running is cleared. A pass that clears the flag still
-// runs to its end.
+// Runs steps until g_running is cleared, with the frame rate shown when the
+// settings ask. A pass that clears the flag still runs to its end.
 void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
                   const SaverSettings& settings = {});

@@ -1,5 +1,7 @@
 #include "app/saver_frames.h"
 
+#include <optional>
+
 #include "app/frame_loop.h"
 #include "render/renderer.h"
 
@@ -52,8 +54,10 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     const int fadeAlpha = FadeAlpha(settings);
     TrailExtent trails = StartTrailExtent(width, height, fadeAlpha);
     FramedScreen framed = FramedFor(monitor, width, height);
+    std::optional<FrameRate> frameRate;
+    FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
-        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed, settings);
+        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed, settings, shown);
         ClientSize(window, width, height);
         if (g_running && (width != surfaces.width || height != surfaces.height)) {
             // The trails start again on the new surfaces.
@@ -61,6 +65,9 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             surfaces = CreateRenderSurfaces(window, width, height);
             trails = StartTrailExtent(width, height, fadeAlpha);
             framed = FramedFor(monitor, width, height);
+            if (shown != nullptr) {
+                shown->ShownNowhere();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct SaverSettings {
     // The pause after a drawn frame, in microseconds. A pass is ten steps of
@@ -40,3 +41,14 @@ std::uint8_t FadeAlpha(const SaverSettings& settings);
 
 // The discs' radius against the program's: 1.0 at the default size.
 double DiscScale(const SaverSettings& settings);
+
+// The settings from values as they are kept (Windows keeps them per user in
+// the registry, as DWORDs): each one missing (nullopt), or out of its range,
+// gives its default; Show frame rate is 0 or 1.
+struct StoredSettings {
+    std::optional<std::uint32_t> delayMicroseconds;
+    std::optional<std::uint32_t> trail;
+    std::optional<std::uint32_t> sizePercent;
+    std::optional<std::uint32_t> showFps;
+};
+SaverSettings SettingsFromStored(const StoredSettings& stored);

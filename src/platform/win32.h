@@ -23,6 +23,12 @@
 //  - every surface is 32-bit XRGB, whatever the screen; no monochrome bitmaps;
 //  - a WS_CHILD window is made only inside another client's window, named
 //    through platform/foreign_window.h; our own windows have no children;
+//  - text in one font of our own, 5 x 7 pixels drawn at twice that size in
+//    cells of 12 x 18 (GetTextExtentPoint32W measures them): digits, the
+//    letters A to Z (lower case drawn as upper), the blank and . : - % /;
+//    any other character is drawn as a hollow box. No fonts to select, no
+//    alignment but the cell's top left, and one line: TextOutW draws no
+//    line breaks;
 //  - no character messages (TranslateMessage makes none), no mouse messages,
 //    no painting messages: the program reads only key-downs, a close request
 //    and its window's destruction.
@@ -103,6 +109,11 @@ struct RECT {
 struct POINT {
     LONG x;
     LONG y;
+};
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
 };
 
 struct MSG {
@@ -189,6 +200,8 @@ struct BLENDFUNCTION {
 // GDI.
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
+#define TRANSPARENT 1
+#define OPAQUE 2
 #define SRCCOPY 0x00CC0020u
 
 // What the program calls.
@@ -224,9 +237,15 @@ BOOL WINAPI BitBlt(HDC dest, int xDest, int yDest, int width, int height, HDC sr
                    int ySrc, DWORD rop);
 BOOL WINAPI AlphaBlend(HDC dest, int xDest, int yDest, int widthDest, int heightDest, HDC src,
                        int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend);
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+int WINAPI SetBkMode(HDC hdc, int mode);
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
+BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
 
 // KERNEL32 and the C runtime.
 void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetTickCount();
 DWORD WINAPI GetCurrentProcessId();
 __time64_t _time64(__time64_t* timer);
 

@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <algorithm>
+
 #include "render/disc_placement.h"
 
 static_assert(sizeof(COLORREF) == 4, "a body's colour is the 32-bit Win32 colour word");
@@ -63,6 +65,54 @@ PixelBox DrawDisc(const RenderSurfaces& surfaces, const Body& body, const ViewFr
     return box;
 }
 
+// The caption's margin from the corner, in pixels.
+constexpr int kCaptionMargin = 6;
+
+// Draws the caption on the back buffer, keeping aside what lay under it;
+// returns where it was drawn (empty for no caption).
+PixelBox DrawCaption(const RenderSurfaces& surfaces, FrameCaption* caption) {
+    if (caption == nullptr) {
+        return {0, 0, 0, 0};
+    }
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32W(surfaces.backDC, caption->text, caption->length, &extent);
+    const PixelBox box = {kCaptionMargin, kCaptionMargin,
+                          std::min(kCaptionMargin + static_cast<int>(extent.cx),
+                                   std::min(kCaptionWidth, surfaces.width)),
+                          std::min(kCaptionMargin + static_cast<int>(extent.cy),
+                                   std::min(kCaptionHeight, surfaces.height))};
+    if (box.right <= box.left || box.bottom <= box.top) {
+        return {0, 0, 0, 0};
+    }
+    BitBlt(caption->keepDC, 0, 0, box.right - box.left, box.bottom - box.top, surfaces.backDC,
+           box.left, box.top, SRCCOPY);
+    SetTextColor(surfaces.backDC, RGB(255, 255, 255));
+    SetBkColor(surfaces.backDC, RGB(0, 0, 0));
+    SetBkMode(surfaces.backDC, OPAQUE);
+    TextOutW(surfaces.backDC, box.left, box.top, caption->text, caption->length);
+    return box;
+}
+
+// After the copy to the window: the back buffer gets back what lay under the
+// caption, and the caption remembers where the window shows it.
+void TakeBackCaption(const RenderSurfaces& surfaces, FrameCaption* caption, const PixelBox& box) {
+    if (caption == nullptr) {
+        return;
+    }
+    if (box.right > box.left && box.bottom > box.top) {
+        BitBlt(surfaces.backDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
+               caption->keepDC, 0, 0, SRCCOPY);
+    }
+    caption->shown = box;
+}
+
+void CopyBox(const RenderSurfaces& surfaces, const PixelBox& box) {
+    if (box.right > box.left && box.bottom > box.top) {
+        BitBlt(surfaces.windowDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
+               surfaces.backDC, box.left, box.top, SRCCOPY);
+    }
+}
+
 BLENDFUNCTION FadeOf(const FrameLook& look) {
     BLENDFUNCTION blend = fadeBlend;
     blend.SourceConstantAlpha = look.fadeAlpha;
@@ -82,8 +132,10 @@ void RenderFrame(const RenderSurfaces& surfaces, const std::vector<Body>& bodies
     for (const Body& body : bodies) {
         DrawDisc(surfaces, body, view, look.discScale);
     }
+    const PixelBox caption = DrawCaption(surfaces, look.caption);
 
     BitBlt(surfaces.windowDC, 0, 0, width, height, surfaces.backDC, 0, 0, SRCCOPY);
+    TakeBackCaption(surfaces, look.caption, caption);
 }
 
 void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
@@ -107,11 +159,18 @@ void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
                    DrawDisc(surfaces, bodies[i], view, look.discScale));
     }
 
+    const PixelBox caption = DrawCaption(surfaces, look.caption);
+
     const int copies = BoxesToCopy(trails, boxes);
     for (int i = 0; i < copies; ++i) {
-        const PixelBox& box = boxes[i];
-        BitBlt(surfaces.windowDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
-               surfaces.backDC, box.left, box.top, SRCCOPY);
+        CopyBox(surfaces, boxes[i]);
     }
+    if (look.caption != nullptr) {
+        // The caption, and where the last one was: a shorter line leaves
+        // nothing of the longer one behind.
+        CopyBox(surfaces, caption);
+        CopyBox(surfaces, look.caption->shown);
+    }
+    TakeBackCaption(surfaces, look.caption, caption);
     trails.wholeCopyDue = false;
 }

@@ -24,12 +24,29 @@ struct RenderSurfaces {
 // Each frame moves every channel 35/255 of the way towards black.
 inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 
+// The largest caption a frame shows: what lies under it is kept aside in a
+// bitmap of this size.
+inline constexpr int kCaptionWidth = 256;
+inline constexpr int kCaptionHeight = 48;
+
+// A line of text a screen saver shows small in the top left corner (its frame
+// rate): drawn on the back buffer after the discs, copied to the window with
+// the frame, then the back buffer's pixels under it put back, so that it
+// never joins the trails.
+struct FrameCaption {
+    const wchar_t* text;
+    int length;
+    HDC keepDC;     // a memory context of kCaptionWidth x kCaptionHeight
+    PixelBox shown;  // where the window shows the last caption (empty: nowhere)
+};
+
 // How the screen savers' frames look, as their settings choose: the fade's
-// alpha (the trails' length) and the discs' size against the program's. The
-// defaults are the program's look.
+// alpha (the trails' length), the discs' size against the program's and a
+// caption. The defaults are the program's look.
 struct FrameLook {
     BYTE fadeAlpha = fadeBlend.SourceConstantAlpha;
     double discScale = 1.0;
+    FrameCaption* caption = nullptr;
 };
 
 // Made once at start-up, never released by the program; a screen saver's

@@ -190,4 +190,31 @@ TEST(SaverSettings, DefaultsAreTheProgramsAndTheLongerTrailsFadeLess) {
     EXPECT_EQ(DiscScale(SaverSettings{10000, 1, 250, false}), 2.5);
 }
 
+// What Windows keeps per user: each value on its own, missing or out of its
+// range, gives its default, never the others'.
+TEST(SaverSettings, KeptValuesOutOfRangeOrMissingGiveEachItsDefault) {
+    const SaverSettings defaults;
+    EXPECT_EQ(SettingsFromStored({}), defaults);
+    EXPECT_EQ(SettingsFromStored({0u, 8u, 400u, 1u}), (SaverSettings{0, 8, 400, true}));
+    EXPECT_EQ(SettingsFromStored({100000u, 1u, 100u, 0u}), (SaverSettings{100000, 1, 100, false}));
+    const struct {
+        StoredSettings stored;
+        SaverSettings expected;
+    } cases[] = {
+        {{100001u, 3u, 200u, 1u}, {10000, 3, 200, true}},
+        {{0xFFFFFFFFu, 3u, 200u, 1u}, {10000, 3, 200, true}},
+        {{20000u, 0u, 200u, 1u}, {20000, 1, 200, true}},
+        {{20000u, 9u, 200u, 1u}, {20000, 1, 200, true}},
+        {{20000u, 3u, 99u, 1u}, {20000, 3, 100, true}},
+        {{20000u, 3u, 401u, 0u}, {20000, 3, 100, false}},
+        {{20000u, 3u, 200u, 2u}, {20000, 3, 200, false}},
+        {{std::nullopt, 3u, std::nullopt, 1u}, {10000, 3, 100, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsFromStored(c.stored), c.expected)
+            << c.expected.delayMicroseconds << " " << c.expected.trail << " "
+            << c.expected.sizePercent << " " << c.expected.showFps;
+    }
+}
+
 }  // namespace

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/frame_rate.h"
 #include "app/saver_child.h"
 #include "app/view_framing.h"
 #include "platform/win32.h"
@@ -66,10 +68,17 @@ private:
     MemorySurface copy_;
 };
 
-// Where two pictures first differ, or an empty message.
+// Where two pictures first differ, or an empty message; pixels within
+// `apart` (the saver's caption) are not compared.
 testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& program,
-                                     const std::vector<std::uint32_t>& saver, int width) {
+                                     const std::vector<std::uint32_t>& saver, int width,
+                                     const PixelBox& apart = {0, 0, 0, 0}) {
     for (std::size_t i = 0; i < program.size(); ++i) {
+        const int x = static_cast<int>(i % width);
+        const int y = static_cast<int>(i / width);
+        if (x >= apart.left && x < apart.right && y >= apart.top && y < apart.bottom) {
+            continue;
+        }
         if (program[i] != saver[i]) {
             return testing::AssertionFailure()
                    << "at (" << i % width << ", " << i / width << ") the program's "
@@ -116,7 +125,7 @@ struct ComparedRun {
 
 void PrintTo(const ComparedRun& c, std::ostream* out) {
     *out << c.width << "x" << c.height << " seed " << c.seed << " trail " << c.settings.trail
-         << " size " << c.settings.sizePercent;
+         << " size " << c.settings.sizePercent << (c.settings.showFps ? " fps" : "");
 }
 
 // The program's whole frame: at the default settings exactly as the program
@@ -147,6 +156,10 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     PaintNoise(program.backDC, c.width, c.height, c.seed);
     PaintNoise(saver.backDC, c.width, c.height, c.seed);
     TrailExtent trails = StartTrailExtent(c.width, c.height, FadeAlpha(c.settings));
+    std::optional<FrameRate> frameRateHolder;
+    FrameRate* frameRate = ShownFrameRate(c.settings, saver.windowDC, frameRateHolder);
+    ASSERT_EQ(frameRate != nullptr, c.settings.showFps);
+    int captionsSeen = 0;
     const PixelReader reader(c.width, c.height);
     const RECT whole = {0, 0, c.width, c.height};
 
@@ -163,7 +176,7 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
             FillColor(saver.windowDC, whole, RGB(90, 90, 90));
             SaverChildProc(saverWindow, pass % 1000 == 250 ? WM_PAINT : WM_DISPLAYCHANGE, 0, 0);
         }
-        if (RunFramePass(saver, &trails, {}, c.settings) == PassEnd::Restarted) {
+        if (RunFramePass(saver, &trails, {}, c.settings, frameRate) == PassEnd::Restarted) {
             ++restarts;
             continue;
         }
@@ -171,9 +184,29 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         RenderWholeFrame(program, c.settings);
         ASSERT_TRUE(SamePicture(reader.Read(program.backDC), reader.Read(saver.backDC), c.width))
             << "back buffers after pass " << pass;
-        ASSERT_TRUE(
-            SamePicture(reader.Read(program.windowDC), reader.Read(saver.windowDC), c.width))
+        // The caption is in the saver's window only, never in its trails.
+        const PixelBox caption = frameRate != nullptr ? frameRate->Caption()->shown
+                                                      : PixelBox{0, 0, 0, 0};
+        const std::vector<std::uint32_t> saverWindowPixels = reader.Read(saver.windowDC);
+        ASSERT_TRUE(SamePicture(reader.Read(program.windowDC), saverWindowPixels, c.width,
+                                caption))
             << "windows after pass " << pass;
+        if (frameRate != nullptr) {
+            ASSERT_LT(caption.left, caption.right) << "no caption after pass " << pass;
+            int white = 0;
+            for (int y = caption.top; y < caption.bottom; ++y) {
+                for (int x = caption.left; x < caption.right; ++x) {
+                    white += saverWindowPixels[static_cast<std::size_t>(y) * c.width + x] ==
+                                     0x00FFFFFFu
+                                 ? 1
+                                 : 0;
+                }
+            }
+            captionsSeen += white > 20 ? 1 : 0;
+        }
+    }
+    if (frameRate != nullptr) {
+        EXPECT_EQ(captionsSeen, drawn) << "the window showed the frame rate in every frame";
     }
     // The run must have had trails that settled and systems to replace.
     EXPECT_GT(drawn, 2000);
@@ -191,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     SeededRuns, SaverFrames,
     testing::Values(ComparedRun{333, 211, 3}, ComparedRun{160, 120, 9},
                     ComparedRun{160, 120, 9, SaverSettings{10000, 8, 100, false}},
-                    ComparedRun{333, 211, 3, SaverSettings{10000, 5, 300, false}}));
+                    ComparedRun{333, 211, 3, SaverSettings{10000, 5, 300, false}},
+                    ComparedRun{333, 211, 3, SaverSettings{10000, 1, 100, true}},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 8, 200, true}}));
 
 }  // namespace

@@ -174,6 +174,36 @@ INSTANTIATE_TEST_SUITE_P(Native, HackPreview,
                                          PreviewCase{"depth_30_unshared", 30, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The settings as xscreensaver-settings passes them to its preview: the hack
+// takes them all and draws on, the discs with their trails framed as ever,
+// and the frame rate in white in the top left corner, where the discs' colours
+// never are white.
+TEST_F(HackTest, TakesItsSettingsAndShowsTheFrameRateInTheCorner) {
+    ASSERT_TRUE(screen_.Start(1024, 768, logPrefix_ + "-xvfb")) << screen_.Error();
+    Display* x = screen_.Connection();
+    const WindowBox box = {100, 80, 400, 300};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
+    StartHack(screen_.Name(), {"--window-id", HexId(host), "--delay", "20000", "-trail", "4",
+                               "--size", "300", "--fps"});
+    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
+    ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
+                                           logPrefix_ + "-settings.ppm");
+    Screenshot corner;
+    const bool shown = PollUntil(10s, [&] {
+        corner = TakeScreenshotOf(x, {box.x, box.y, 160, 40});
+        int white = 0;
+        for (std::uint32_t pixel : corner.pixels) {
+            white += pixel == 0x00FFFFFFu ? 1 : 0;
+        }
+        return white > 40;
+    });
+    if (!shown) {
+        WritePpm(corner, logPrefix_ + "-corner.ppm");
+    }
+    EXPECT_TRUE(shown) << "no frame rate in the top left corner" << HackLog();
+    ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
+}
+
 // In a settings dialog's preview the hack shows its full-screen frame in
 // miniature, so that the bodies are there to see: on a 1920 x 1080 screen,
 // sampled once a second for 30 s, all three in at least 80% of the samples

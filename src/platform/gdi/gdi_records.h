@@ -32,6 +32,10 @@ struct DeviceContext {
     GdiObject* brush = nullptr;
     GdiObject* bitmap = nullptr;  // a memory context's bitmap
     int handedOut = 0;  // a window context: GetDC calls that no ReleaseDC matched yet
+    // What TextOutW draws with: GDI's defaults, black text on white, opaque.
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0x00FFFFFFu;
+    int bkMode = OPAQUE;
 };
 
 // The records behind handles, or nullptr for a handle that names nothing live.

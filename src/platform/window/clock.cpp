@@ -1,5 +1,6 @@
 // The clocks the program reads: the calendar in whole seconds, under the name
-// of the Windows C runtime, and the pause between frames.
+// of the Windows C runtime, the milliseconds since the start (for the savers'
+// frame rate), and the pause between frames.
 #include <SDL.h>
 
 #include <ctime>
@@ -15,6 +16,12 @@ void WINAPI Sleep(DWORD milliseconds) {
     if (window == nullptr || !X11PauseWatchingInput(window->sdl, milliseconds)) {
         SDL_Delay(milliseconds);
     }
+}
+
+// SDL counts from its start, which comes before any frame: as Windows', the
+// count only goes on, wrapping after 49 days.
+DWORD WINAPI GetTickCount() {
+    return static_cast<DWORD>(SDL_GetTicks());
 }
 
 __time64_t _time64(__time64_t* timer) {
