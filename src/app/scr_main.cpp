@@ -1,13 +1,15 @@
 // quorandel.scr: Quorandel as a Windows screen saver. The command line says
 // which form: full screen over every monitor, a preview inside the settings'
-// pane, or the settings, of which there are none.
+// pane, or the settings dialog. The first two run with the settings kept.
 #include <cstdint>
 
 #include "app/frame_loop.h"
 #include "app/saver_args.h"
 #include "app/saver_child.h"
+#include "app/saver_registry.h"
 #include "app/saver_seed.h"
 #include "app/saver_window_proc.h"
+#include "app/settings_dialog.h"
 #include "app/full_screen_window.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -19,17 +21,10 @@ HWND HandleFromNumber(std::uint32_t number) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number));
 }
 
-int ShowSettings(std::uint32_t owner) {
-    HWND window = HandleFromNumber(owner);
-    MessageBoxW(IsWindow(window) ? window : nullptr,
-                L"Quorandel has no settings: the three bodies need none.", L"Quorandel", MB_OK);
-    return 0;
-}
-
 // Every monitor is covered (the virtual screen, whose origin may lie left of
 // or above the primary monitor's); the animation plays on the primary
 // monitor exactly as the program shows it, the others stay black.
-int RunFullScreen(HINSTANCE instance, int showCommand) {
+int RunFullScreen(HINSTANCE instance, int showCommand, const SaverSettings& settings) {
     SeedSaverSystem();
     POINT pointer = {0, 0};
     GetCursorPos(&pointer);
@@ -50,8 +45,8 @@ int RunFullScreen(HINSTANCE instance, int showCommand) {
     // The primary monitor's origin is (0, 0) of the screen: frames drawn at
     // the window's (0, 0) land there.
     SetViewportOrgEx(surfaces.windowDC, -left, -top, nullptr);
-    TrailExtent trails = StartTrailExtent(surfaces.width, surfaces.height);
-    RunFrameLoop(surfaces, &trails);
+    TrailExtent trails = StartTrailExtent(surfaces.width, surfaces.height, FadeAlpha(settings));
+    RunFrameLoop(surfaces, &trails, settings);
     return 0;
 }
 
@@ -62,11 +57,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmd
     const SaverArgs args = ParseSaverArgs(lpCmdLine);
     switch (args.mode) {
         case SaverMode::FullScreen:
-            return RunFullScreen(hInstance, nCmdShow);
+            return RunFullScreen(hInstance, nCmdShow, ReadSaverSettings());
         case SaverMode::Preview:
-            return RunSaverInside(hInstance, HandleFromNumber(args.window), SaverSettings{});
+            return RunSaverInside(hInstance, HandleFromNumber(args.window), ReadSaverSettings());
         case SaverMode::Settings:
         default:
-            return ShowSettings(args.window);
+            return ShowSettingsDialog(hInstance, HandleFromNumber(args.window));
     }
 }

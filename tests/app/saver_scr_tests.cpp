@@ -1,7 +1,8 @@
 // quorandel.scr in the forms the Windows settings start it in, from a host
 // window of this test's own, as the settings dialog is: /p inside a window
 // (its child at the client size, untouched by input, gone with its parent)
-// and /c, no argument or anything else (the message box, which Enter ends).
+// and /c, no argument or anything else (the settings dialog, which Enter
+// ends, and whose values the registry keeps).
 // Under Wine a child made by another process shows none of its pixels: the
 // window tree and the lifetimes are what is tested here.
 #include <gtest/gtest.h>
@@ -9,12 +10,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/frame_loop.h"
 #include "app/saver_child.h"
+#include "app/saver_registry.h"
+#include "app/settings_dialog_ids.h"
 #include "app/window_class.h"
 #include "platform/win32.h"
+
+#include <commctrl.h>
+
 #include "render/renderer.h"
 #include "sim/simulation.h"
 #include "support/test_surface.h"
@@ -120,6 +127,29 @@ std::wstring HandleNumber(HWND window) {
     return std::to_wstring(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window)));
 }
 
+// The saver's settings dialog (a dialog titled Quorandel of its process),
+// once it is shown within 30 s, or nullptr.
+HWND WaitForSettings(const Saver& saver) {
+    const DWORD start = GetTickCount();
+    while (saver.Running() && GetTickCount() - start < 30000) {
+        for (HWND w = FindWindowW(L"#32770", L"Quorandel"); w != nullptr;
+             w = FindWindowExW(nullptr, w, L"#32770", L"Quorandel")) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == saver.Id() && IsWindowVisible(w)) {
+                return w;
+            }
+        }
+        PumpFor(50);
+    }
+    return nullptr;
+}
+
+// The kept settings gone, as for a user who never set them.
+void ForgetKeptSettings() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
 TEST(ScrPreview, IsAChildAtTheParentsClientSizeThatInputLeavesAndTheParentsEndEnds) {
     HWND host = CreateHost();
     ASSERT_NE(host, nullptr);
@@ -150,8 +180,8 @@ TEST(ScrPreview, IsAChildAtTheParentsClientSizeThatInputLeavesAndTheParentsEndEn
     EXPECT_EQ(saver.EndWithin(5000), 0) << "not ended with 0 within 5 s of its parent's end";
 }
 
-// The forms that show the settings, which are none: a message box titled
-// Quorandel, owned by the window given, that Enter ends with 0.
+// The forms that show the settings: the dialog titled Quorandel, owned by
+// the window given, that Enter ends with 0 (as OK).
 struct SettingsCase {
     const char* name;
     const wchar_t* arguments;
@@ -164,7 +194,7 @@ void PrintTo(const SettingsCase& c, std::ostream* out) {
 
 class ScrSettings : public testing::TestWithParam<SettingsCase> {};
 
-TEST_P(ScrSettings, ShowsTheMessageBoxWhichEnterEndsWithZero) {
+TEST_P(ScrSettings, ShowsTheSettingsDialogWhichEnterEndsWithZero) {
     const SettingsCase& c = GetParam();
     HWND host = c.ownerGiven ? CreateHost() : nullptr;
     std::wstring arguments = c.arguments;
@@ -175,20 +205,8 @@ TEST_P(ScrSettings, ShowsTheMessageBoxWhichEnterEndsWithZero) {
     Saver saver(arguments);
     ASSERT_TRUE(saver.Started());
 
-    HWND box = nullptr;
-    const DWORD start = GetTickCount();
-    while (box == nullptr && saver.Running() && GetTickCount() - start < 30000) {
-        for (HWND w = FindWindowW(L"#32770", L"Quorandel"); w != nullptr;
-             w = FindWindowExW(nullptr, w, L"#32770", L"Quorandel")) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == saver.Id()) {
-                box = w;
-            }
-        }
-        PumpFor(50);
-    }
-    ASSERT_NE(box, nullptr) << "no message box titled Quorandel appeared";
+    HWND box = WaitForSettings(saver);
+    ASSERT_NE(box, nullptr) << "no dialog titled Quorandel appeared";
     if (c.ownerGiven) {
         EXPECT_EQ(GetWindow(box, GW_OWNER), host);
     }
@@ -202,6 +220,7 @@ TEST_P(ScrSettings, ShowsTheMessageBoxWhichEnterEndsWithZero) {
     if (host != nullptr) {
         DestroyWindow(host);
     }
+    ForgetKeptSettings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScrSettings,
@@ -286,5 +305,166 @@ INSTANTIATE_TEST_SUITE_P(Panes, ScrPreviewPass,
                          testing::Values(PreviewPane{"windows_preview_size", 152, 112},
                                          PreviewPane{"settings_pane", 400, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The settings dialog as a user meets it: three sliders and a check box,
+// showing what the registry keeps; OK keeps what they were moved to, Cancel
+// nothing, Defaults puts the program's values back. The sliders are moved and
+// the buttons pressed by their control ids, as from the keyboard.
+class ScrSettingsDialog : public testing::Test {
+protected:
+    void SetUp() override { ForgetKeptSettings(); }
+    void TearDown() override { ForgetKeptSettings(); }
+
+    // Opens /c and waits for its dialog.
+    HWND Open() {
+        saver_.emplace(L"/c");
+        if (!saver_->Started()) {
+            return nullptr;
+        }
+        return WaitForSettings(*saver_);
+    }
+
+    // What the dialog shows: the frame rate's slider (against the pause in
+    // milliseconds, 0 to 100), the trail's and the size's, and the box.
+    struct Shown {
+        LRESULT frameRate;
+        LRESULT trail;
+        LRESULT size;
+        bool fps;
+    };
+    static Shown ShownIn(HWND dialog) {
+        return {SendDlgItemMessageW(dialog, IDC_FRAME_RATE, TBM_GETPOS, 0, 0),
+                SendDlgItemMessageW(dialog, IDC_TRAIL_LENGTH, TBM_GETPOS, 0, 0),
+                SendDlgItemMessageW(dialog, IDC_BODY_SIZE, TBM_GETPOS, 0, 0),
+                SendDlgItemMessageW(dialog, IDC_SHOW_FPS, BM_GETCHECK, 0, 0) == BST_CHECKED};
+    }
+
+    static void Move(HWND dialog, int frameRate, int trail, int size, bool fps) {
+        SendDlgItemMessageW(dialog, IDC_FRAME_RATE, TBM_SETPOS, TRUE, frameRate);
+        SendDlgItemMessageW(dialog, IDC_TRAIL_LENGTH, TBM_SETPOS, TRUE, trail);
+        SendDlgItemMessageW(dialog, IDC_BODY_SIZE, TBM_SETPOS, TRUE, size);
+        SendDlgItemMessageW(dialog, IDC_SHOW_FPS, BM_SETCHECK, fps ? BST_CHECKED : BST_UNCHECKED,
+                            0);
+    }
+
+    // Presses a button of the dialog; for OK and Cancel, the saver then ends
+    // with 0.
+    void Press(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+    long EndWithin(DWORD milliseconds) { return saver_->EndWithin(milliseconds); }
+
+    std::optional<Saver> saver_;
+};
+
+TEST_F(ScrSettingsDialog, HasItsSlidersAndBoxAndKeepsWhatOkIsPressedOn) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr) << "no settings dialog appeared";
+    for (int id : {IDC_FRAME_RATE, IDC_TRAIL_LENGTH, IDC_BODY_SIZE}) {
+        wchar_t name[64] = {};
+        GetClassNameW(GetDlgItem(dialog, id), name, 64);
+        EXPECT_STREQ(name, L"msctls_trackbar32") << "control " << id;
+    }
+    for (int id : {IDC_SHOW_FPS, IDOK, IDCANCEL, IDC_DEFAULTS}) {
+        wchar_t name[64] = {};
+        GetClassNameW(GetDlgItem(dialog, id), name, 64);
+        EXPECT_STREQ(name, L"Button") << "control " << id;
+    }
+    // Nothing kept yet: the program's values.
+    const Shown first = ShownIn(dialog);
+    EXPECT_EQ(first.frameRate, 90);
+    EXPECT_EQ(first.trail, 1);
+    EXPECT_EQ(first.size, 100);
+    EXPECT_FALSE(first.fps);
+
+    Move(dialog, 70, 6, 250, true);
+    Press(dialog, IDOK);
+    ASSERT_EQ(EndWithin(5000), 0);
+
+    // Kept as DWORDs, and read back as the full-screen saver and the preview
+    // read them: the pause they sleep and the fade their trails take.
+    for (const wchar_t* name : {L"Delay", L"Trail", L"Size", L"ShowFps"}) {
+        DWORD type = 0;
+        DWORD size = 0;
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_ANY, &type, nullptr,
+                               &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    }
+    const SaverSettings kept = ReadSaverSettings();
+    EXPECT_EQ(kept, (SaverSettings{30000, 6, 250, true}));
+    EXPECT_EQ(PauseMilliseconds(kept), 30u);
+    EXPECT_EQ(SaverLook(kept).fadeAlpha, FadeAlpha(SaverSettings{10000, 6, 100, false}));
+    EXPECT_EQ(SaverLook(kept).discScale, 2.5);
+
+    // Opened again, it shows what was kept.
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const Shown again = ShownIn(dialog);
+    EXPECT_EQ(again.frameRate, 70);
+    EXPECT_EQ(again.trail, 6);
+    EXPECT_EQ(again.size, 250);
+    EXPECT_TRUE(again.fps);
+    Press(dialog, IDCANCEL);
+    ASSERT_EQ(EndWithin(5000), 0);
+}
+
+TEST_F(ScrSettingsDialog, CancelKeepsNothingAndDefaultsPutsTheProgramsValuesBack) {
+    ASSERT_TRUE(WriteSaverSettings(SaverSettings{50000, 3, 150, true}));
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Move(dialog, 0, 8, 400, false);
+    Press(dialog, IDCANCEL);
+    ASSERT_EQ(EndWithin(5000), 0);
+    EXPECT_EQ(ReadSaverSettings(), (SaverSettings{50000, 3, 150, true}));
+
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Press(dialog, IDC_DEFAULTS);
+    const DWORD start = GetTickCount();
+    while (ShownIn(dialog).trail != 1 && GetTickCount() - start < 5000) {
+        PumpFor(20);
+    }
+    const Shown defaults = ShownIn(dialog);
+    EXPECT_EQ(defaults.frameRate, 90);
+    EXPECT_EQ(defaults.trail, 1);
+    EXPECT_EQ(defaults.size, 100);
+    EXPECT_FALSE(defaults.fps);
+    EXPECT_TRUE(saver_->Running()) << "Defaults ends nothing";
+    Press(dialog, IDOK);
+    ASSERT_EQ(EndWithin(5000), 0);
+    EXPECT_EQ(ReadSaverSettings(), SaverSettings{});
+}
+
+// Values a user or another program left in the key: of another type, or out
+// of range, each gives its default; the others are kept; the dialog shows as
+// much, and nothing crashes.
+TEST_F(ScrSettingsDialog, ValuesOfAnotherTypeOrOutOfRangeGiveTheDefaults) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t text[] = L"20000";
+    RegSetValueExW(key, L"Delay", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+    const DWORD trail = 42;
+    RegSetValueExW(key, L"Trail", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&trail),
+                   sizeof trail);
+    // Four bytes that would read as a size in range, were the type not looked at.
+    const DWORD size = 200;
+    RegSetValueExW(key, L"Size", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&size), sizeof size);
+    const DWORD fps = 1;
+    RegSetValueExW(key, L"ShowFps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&fps),
+                   sizeof fps);
+    RegCloseKey(key);
+
+    EXPECT_EQ(ReadSaverSettings(), (SaverSettings{10000, 1, 100, true}));
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const Shown shown = ShownIn(dialog);
+    EXPECT_EQ(shown.frameRate, 90);
+    EXPECT_EQ(shown.trail, 1);
+    EXPECT_EQ(shown.size, 100);
+    EXPECT_TRUE(shown.fps);
+    Press(dialog, IDCANCEL);
+    ASSERT_EQ(EndWithin(5000), 0);
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -37,10 +38,20 @@ void PrintTo(const EndCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ScrUnderWine : public testing::TestWithParam<EndCase> {
+// The saver's settings as its dialog keeps them: DWORDs under this key.
+constexpr char kSettingsKey[] = "HKCU\\Software\\Quorandel";
+
+class ScrUnderWineTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Start(kWidth, kHeight, logPrefix_ + "-xvfb")) << screen_.Error();
+        // What an earlier run kept goes, and what this test wants is kept.
+        Reg({"delete", kSettingsKey, "/f"});
+        for (const auto& [name, value] : kept_) {
+            ASSERT_TRUE(Reg({"add", kSettingsKey, "/v", name, "/t", "REG_DWORD", "/d",
+                             std::to_string(value), "/f"}))
+                << "cannot keep " << name;
+        }
         const std::string scr = QUORANDEL_WIN32_SCR;
         ASSERT_EQ(access(scr.c_str(), R_OK), 0)
             << "the Windows saver is not at " << scr << ": build it first (make build-win32)";
@@ -73,6 +84,9 @@ protected:
     // starts on another screen.
     void TearDown() override {
         saver_.Kill();
+        if (!kept_.empty()) {
+            Reg({"delete", kSettingsKey, "/f"});
+        }
         ChildProcess wineserver;
         if (wineserver.Start({QUORANDEL_WINESERVER, "-w"},
                              EnvironmentWithoutDisplay({"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX}),
@@ -84,11 +98,35 @@ protected:
     Display* X() const { return screen_.Connection(); }
     std::string SaverLog() const { return "\nthe saver's stderr:\n" + saver_.Errors(); }
 
+    // Wine's reg with these arguments, in the tests' prefix: whether it
+    // succeeded. On this test's display, since the Wine session it starts is
+    // the one the saver joins, and a session without a display makes no
+    // windows.
+    bool Reg(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {QUORANDEL_WINE, "reg"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess reg;
+        if (!reg.Start(argv,
+                       EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(),
+                                                  "WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX,
+                                                  "WINEDEBUG=-all",
+                                                  "WINEDLLOVERRIDES=mscoree,mshtml="}),
+                       logPrefix_ + "-reg")) {
+            return false;
+        }
+        const std::optional<ProcessEnd> end = reg.WaitForEnd(60s);
+        return end && end->exited && end->code == 0;
+    }
+
+    // The settings the saver finds kept when it starts: none, by default.
+    std::vector<std::pair<std::string, unsigned>> kept_;
     std::string logPrefix_ = LogPrefix();
     VirtualScreen screen_;
     ChildProcess saver_;
     Window window_ = 0;
 };
+
+class ScrUnderWine : public ScrUnderWineTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(ScrUnderWine, CoversTheScreenHidesTheCursorAndEndsWithZeroOnTheUsersAct) {
     const WindowBox box = BoxOf(X(), window_);
@@ -136,5 +174,34 @@ INSTANTIATE_TEST_SUITE_P(Acts, ScrUnderWine,
                                          EndCase{"key_pressed", UserAct::Key},
                                          EndCase{"button_clicked", UserAct::Click}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The settings its dialog keeps, which the saver reads when it starts: the
+// frame rate in white in the top left corner of the primary monitor, and
+// the discs with their longer trails.
+class ScrUnderWineWithSettings : public ScrUnderWineTest {
+protected:
+    ScrUnderWineWithSettings() {
+        kept_ = {{"Delay", 20000}, {"Trail", 5}, {"Size", 200}, {"ShowFps", 1}};
+    }
+};
+
+TEST_F(ScrUnderWineWithSettings, ShowsTheFrameRateInTheCornerAndTheDiscsWithTheirTrails) {
+    Screenshot corner;
+    const bool shown = PollUntil(30s, [&] {
+        corner = TakeScreenshotOf(X(), {0, 0, 200, 60});
+        int white = 0;
+        for (std::uint32_t pixel : corner.pixels) {
+            white += pixel == 0x00FFFFFFu ? 1 : 0;
+        }
+        return white > 20;
+    });
+    if (!shown) {
+        WritePpm(corner, logPrefix_ + "-corner.ppm");
+    }
+    EXPECT_TRUE(shown) << "no frame rate in the top left corner" << SaverLog();
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
+                                           logPrefix_ + "-settings.ppm");
+    EXPECT_TRUE(saver_.Running()) << SaverLog();
+}
 
 }  // namespace
