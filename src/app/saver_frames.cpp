@@ -52,7 +52,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
     const int fadeAlpha = FadeAlpha(settings);
-    TrailExtent trails = StartTrailExtent(width, height, fadeAlpha);
+    TrailExtent trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
     FramedScreen framed = FramedFor(monitor, width, height);
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
@@ -63,7 +63,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
-            trails = StartTrailExtent(width, height, fadeAlpha);
+            trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
             framed = FramedFor(monitor, width, height);
             if (shown != nullptr) {
                 shown->ShownNowhere();

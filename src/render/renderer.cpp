@@ -154,6 +154,24 @@ void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
                    box.top, width, height, fade);
     }
 
+    // What settled on the fade's floor, band by band, on to black.
+    for (int band = 1; band < trails.bands.count; ++band) {
+        BLENDFUNCTION bandFade = fade;
+        bandFade.SourceConstantAlpha = static_cast<BYTE>(trails.bands.alpha[band]);
+        const bool black = trails.bands.alpha[band] == 255;
+        ForEachBandPiece(trails, band, [&](const PixelBox& piece) {
+            if (black) {
+                const RECT rect = {piece.left, piece.top, piece.right, piece.bottom};
+                FillRect(surfaces.backDC, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                return;
+            }
+            const int width = piece.right - piece.left;
+            const int height = piece.bottom - piece.top;
+            AlphaBlend(surfaces.backDC, piece.left, piece.top, width, height, surfaces.fadeDC,
+                       piece.left, piece.top, width, height, bandFade);
+        });
+    }
+
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         RecordDisc(trails, static_cast<int>(i),
                    DrawDisc(surfaces, bodies[i], view, look.discScale));

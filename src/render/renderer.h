@@ -24,6 +24,17 @@ struct RenderSurfaces {
 // Each frame moves every channel 35/255 of the way towards black.
 inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 
+// Whether the fade leaves a floor: GDI's rounds to nearest, so that the
+// faintest levels of a trail never fade (levels 1..3 at the program's fade,
+// up to 127 at the savers' longest trails). The screen savers, which run for
+// hours, then take what settled on to black (TrailExtent's bands); the
+// program keeps the floor. Our layer truncates, down to black.
+#if defined(_WIN32)
+inline constexpr bool kFadeLeavesFloor = true;
+#else
+inline constexpr bool kFadeLeavesFloor = false;
+#endif
+
 // The largest caption a frame shows: what lies under it is kept aside in a
 // bitmap of this size.
 inline constexpr int kCaptionWidth = 256;

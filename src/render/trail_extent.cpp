@@ -25,13 +25,19 @@ bool Overlap(const PixelBox& a, const PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The slots in use: the settling frames and the current one.
+// The slots in use: the frames kept and the current one.
 int Slots(const TrailExtent& trails) {
-    return trails.fadesToSettle + 1;
+    return trails.history + 1;
 }
 
 int Slot(const TrailExtent& trails, std::int64_t frame) {
     return static_cast<int>(frame % Slots(trails));
+}
+
+// How many frames before the current one the slot's frame is.
+int AgeOf(const TrailExtent& trails, int slot) {
+    const int current = Slot(trails, trails.frame);
+    return (current - slot + Slots(trails)) % Slots(trails);
 }
 
 // Whether the whole surface counted as inked in one of the frames from
@@ -79,14 +85,20 @@ int WholeSurface(const TrailExtent& trails, PixelBox* boxes) {
 
 }  // namespace
 
-TrailExtent StartTrailExtent(int width, int height, int fadeAlpha) {
+TrailExtent StartTrailExtent(int width, int height, int fadeAlpha, bool toBlack) {
     TrailExtent trails{};
     trails.width = width;
     trails.height = height;
     trails.frame = 0;
     trails.wholeInkedFrame = 0;
     trails.wholeCopyDue = true;
-    trails.fadesToSettle = FadesToSettle(fadeAlpha);
+    trails.bands = FadeBandsFor(fadeAlpha, toBlack);
+    trails.history = trails.bands.end[trails.bands.count - 1];
+    if (trails.bands.count > 1) {
+        trails.tilesAcross = (width + kBandTile - 1) / kBandTile;
+        trails.tilesDown = (height + kBandTile - 1) / kBandTile;
+        trails.tileInked.assign(std::size_t(trails.tilesAcross) * trails.tilesDown, 0);
+    }
     for (auto& slot : trails.inked) {
         slot.fill(kEmpty);
     }
@@ -95,7 +107,7 @@ TrailExtent StartTrailExtent(int width, int height, int fadeAlpha) {
 
 void BeginTrailFrame(TrailExtent& trails) {
     ++trails.frame;
-    // The slot held frame - fadesToSettle - 1, which has settled.
+    // The slot held frame - history - 1, which is done with.
     trails.inked[Slot(trails, trails.frame)].fill(kEmpty);
 }
 
@@ -108,19 +120,46 @@ void RecordDisc(TrailExtent& trails, int body, const PixelBox& box) {
     }
     PixelBox& path = trails.inked[Slot(trails, trails.frame)][std::min(body, kTrailPaths - 1)];
     path = Union(path, clipped);
+    if (!trails.tileInked.empty()) {
+        for (int row = clipped.top / kBandTile; row <= (clipped.bottom - 1) / kBandTile; ++row) {
+            for (int column = clipped.left / kBandTile; column <= (clipped.right - 1) / kBandTile;
+                 ++column) {
+                trails.tileInked[std::size_t(row) * trails.tilesAcross + column] = trails.frame;
+            }
+        }
+    }
 }
 
 int BoxesToFade(const TrailExtent& trails, PixelBox* boxes) {
-    if (WholeInkedSince(trails, trails.frame - trails.fadesToSettle)) {
+    const int settle = trails.bands.end[0];
+    if (WholeInkedSince(trails, trails.frame - settle)) {
         return WholeSurface(trails, boxes);
     }
-    const int current = Slot(trails, trails.frame);
-    return PathBoxes(trails, [current](int slot) { return slot != current; }, boxes);
+    return PathBoxes(
+        trails,
+        [&trails, settle](int slot) {
+            const int age = AgeOf(trails, slot);
+            return age >= 1 && age <= settle;
+        },
+        boxes);
 }
 
 int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes) {
-    if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - trails.fadesToSettle)) {
+    if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - trails.history)) {
         return WholeSurface(trails, boxes);
     }
-    return PathBoxes(trails, [](int) { return true; }, boxes);
+    const int count = PathBoxes(trails, [](int) { return true; }, boxes);
+    if (trails.tileInked.empty()) {
+        return count;
+    }
+    // The bands fade whole tiles: the copies take in the tiles their boxes
+    // touch, which may make them overlap; copying a pixel twice changes
+    // nothing.
+    for (int i = 0; i < count; ++i) {
+        PixelBox& box = boxes[i];
+        box = {box.left / kBandTile * kBandTile, box.top / kBandTile * kBandTile,
+               std::min((box.right + kBandTile - 1) / kBandTile * kBandTile, trails.width),
+               std::min((box.bottom + kBandTile - 1) / kBandTile * kBandTile, trails.height)};
+    }
+    return count;
 }

@@ -68,18 +68,34 @@ private:
     MemorySurface copy_;
 };
 
+// Whether the saver's pixel is the program's taken further towards black
+// where the program's fade left it on its floor: every channel of the
+// program's at most `floor`, the saver's at most the program's.
+bool DarkerOnTheFloor(std::uint32_t program, std::uint32_t saver, int floor) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int p = static_cast<int>((program >> shift) & 0xFF);
+        const int s = static_cast<int>((saver >> shift) & 0xFF);
+        if (p > floor || s > p) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where two pictures first differ, or an empty message; pixels within
-// `apart` (the saver's caption) are not compared.
+// `apart` (the saver's caption) are not compared, and where the program's
+// fade leaves a floor (GDI), the saver's pixels may be darker on it, up to
+// level `floor`, since the savers take it on to black.
 testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& program,
                                      const std::vector<std::uint32_t>& saver, int width,
-                                     const PixelBox& apart = {0, 0, 0, 0}) {
+                                     const PixelBox& apart = {0, 0, 0, 0}, int floor = 0) {
     for (std::size_t i = 0; i < program.size(); ++i) {
         const int x = static_cast<int>(i % width);
         const int y = static_cast<int>(i / width);
         if (x >= apart.left && x < apart.right && y >= apart.top && y < apart.bottom) {
             continue;
         }
-        if (program[i] != saver[i]) {
+        if (program[i] != saver[i] && !DarkerOnTheFloor(program[i], saver[i], floor)) {
             return testing::AssertionFailure()
                    << "at (" << i % width << ", " << i / width << ") the program's "
                    << std::hex << program[i] << ", the saver's " << saver[i] << std::dec;
@@ -155,7 +171,12 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     const RenderSurfaces saver = CreateRenderSurfaces(saverWindow, c.width, c.height);
     PaintNoise(program.backDC, c.width, c.height, c.seed);
     PaintNoise(saver.backDC, c.width, c.height, c.seed);
-    TrailExtent trails = StartTrailExtent(c.width, c.height, FadeAlpha(c.settings));
+    TrailExtent trails =
+        StartTrailExtent(c.width, c.height, FadeAlpha(c.settings), kFadeLeavesFloor);
+    // The levels the program's fade may leave for good, which the saver takes
+    // on to black: none on our layer.
+    const int floor = kFadeLeavesFloor ? HighestFixedLevel(FadeAlpha(c.settings)) : 0;
+    std::vector<std::uint32_t> lastSaverBack;
     std::optional<FrameRate> frameRateHolder;
     FrameRate* frameRate = ShownFrameRate(c.settings, saver.windowDC, frameRateHolder);
     ASSERT_EQ(frameRate != nullptr, c.settings.showFps);
@@ -182,14 +203,38 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         }
         ++drawn;
         RenderWholeFrame(program, c.settings);
-        ASSERT_TRUE(SamePicture(reader.Read(program.backDC), reader.Read(saver.backDC), c.width))
+        const std::vector<std::uint32_t> saverBack = reader.Read(saver.backDC);
+        ASSERT_TRUE(SamePicture(reader.Read(program.backDC), saverBack, c.width, {0, 0, 0, 0},
+                                floor))
             << "back buffers after pass " << pass;
+        // Taken on to black, the faint levels go down by a few a frame at
+        // most: the end of a trail does not snap. (This frame's discs, with
+        // their black outlines, are drawn over whatever was there.)
+        const auto& discs = trails.inked[trails.frame % (trails.history + 1)];
+        for (std::size_t i = 0; i < saverBack.size() && !lastSaverBack.empty(); ++i) {
+            const int x = static_cast<int>(i % c.width);
+            const int y = static_cast<int>(i / c.width);
+            bool drawnOn = false;
+            for (const PixelBox& box : discs) {
+                drawnOn = drawnOn || (x >= box.left && x < box.right && y >= box.top &&
+                                      y < box.bottom);
+            }
+            for (int shift = 0; shift < 24 && !drawnOn; shift += 8) {
+                const int before = static_cast<int>((lastSaverBack[i] >> shift) & 0xFF);
+                const int after = static_cast<int>((saverBack[i] >> shift) & 0xFF);
+                if (before <= floor && after < before) {
+                    ASSERT_LE(before - after, kUnseenLevel)
+                        << "at (" << i % c.width << ", " << i / c.width << ") after pass " << pass;
+                }
+            }
+        }
+        lastSaverBack = saverBack;
         // The caption is in the saver's window only, never in its trails.
         const PixelBox caption = frameRate != nullptr ? frameRate->Caption()->shown
                                                       : PixelBox{0, 0, 0, 0};
         const std::vector<std::uint32_t> saverWindowPixels = reader.Read(saver.windowDC);
         ASSERT_TRUE(SamePicture(reader.Read(program.windowDC), saverWindowPixels, c.width,
-                                caption))
+                                caption, floor))
             << "windows after pass " << pass;
         if (frameRate != nullptr) {
             ASSERT_LT(caption.left, caption.right) << "no caption after pass " << pass;
@@ -211,6 +256,32 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     // The run must have had trails that settled and systems to replace.
     EXPECT_GT(drawn, 2000);
     EXPECT_GT(restarts, 0);
+    // Away from what the discs inked in the frames the saver still keeps (in
+    // the tiles the fade to black follows), its picture is black, however
+    // the fade rounds.
+    const std::vector<std::uint32_t> last = reader.Read(saver.backDC);
+    int away = 0;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            bool kept = false;
+            for (const auto& slot : trails.inked) {
+                for (const PixelBox& box : slot) {
+                    const int left = box.left / kBandTile * kBandTile;
+                    const int top = box.top / kBandTile * kBandTile;
+                    const int right = (box.right + kBandTile - 1) / kBandTile * kBandTile;
+                    const int bottom = (box.bottom + kBandTile - 1) / kBandTile * kBandTile;
+                    kept = kept || (box.right > box.left && x >= left && x < right && y >= top &&
+                                    y < bottom);
+                }
+            }
+            if (!kept) {
+                ++away;
+                ASSERT_EQ(last[static_cast<std::size_t>(y) * c.width + x], 0u)
+                    << "not black at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(away, c.width * c.height / 10);
     ReleaseRenderSurfaces(program);
     ReleaseRenderSurfaces(saver);
     DestroyWindow(programWindow);
