@@ -67,11 +67,12 @@ differing_members() {
 }
 
 failed=0
-# compare NAME GLOB UNPACK: one package of each build, byte for byte.
+# compare NAME PATTERN UNPACK: the package of each build whose file name
+# matches PATTERN, byte for byte.
 compare() {
-  local name=$1 glob=$2 unpack=$3 a b
-  a=$(echo "$first"/packages/$glob)
-  b=$(echo "$second"/packages/$glob)
+  local name=$1 pattern=$2 unpack=$3 a b
+  a=$(find "$first/packages" -maxdepth 1 -name "$pattern")
+  b=$(find "$second/packages" -maxdepth 1 -name "$pattern")
   if [ ! -f "$a" ] || [ ! -f "$b" ]; then
     echo "FAIL: $name: not made in both builds ($a, $b)"
     failed=1
