@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-run build-native build-win32 build-asan package test-package bench soak bootstrap-test clean
+.PHONY: run test build-run build-native build-win32 build-asan package test-package test-reproducible bench soak bootstrap-test clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -50,6 +50,12 @@ package:
 # root and purged again (as root: it uses a chroot).
 test-package: package
 	tests/package/check_packages.sh build/packages
+
+# The packages made twice, in two build directories of their own, are the
+# same bytes.
+test-reproducible:
+	@tools/bootstrap.sh run package
+	tests/package/check_reproducible.sh $(JOBS)
 
 # The benchmarks of the parts, then what a shown frame of the whole program
 # costs the machine, both builds under Xvfb (tools/frame_cost.sh).

@@ -8,6 +8,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three bodies under gravity, with fading t
 set(CPACK_VERBATIM_VARIABLES ON)
 # No symbol tables in what users get; the packages carry no debugging files.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -37,7 +38,6 @@ The package holds the full-screen program and the same animation as a
 screen saver for XScreenSaver and the screen savers that run its hacks.")
   # The libraries the package needs are read from the programs themselves.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorandel)

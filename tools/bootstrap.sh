@@ -27,13 +27,14 @@ test_packages=(
 )
 
 # The packages and their checks: the Windows build, the dependencies computed
-# from the binaries (dpkg-shlibdeps), the validators, the zip, the clean
-# Debian root the package test installs into, the version resources read
-# back, and the virtual X screen and screenshots of MATE's saver running the
-# hack in that root.
+# from the binaries (dpkg-shlibdeps), the validators, the zip and its fixed
+# times, owners and order (strip-nondeterminism), the clean Debian root the
+# package test installs into, the version resources read back, and the
+# virtual X screen and screenshots of MATE's saver running the hack in that
+# root.
 package_packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  dpkg-dev lintian desktop-file-utils appstream zip unzip debootstrap icoutils
+  dpkg-dev lintian desktop-file-utils appstream zip unzip strip-nondeterminism debootstrap icoutils
   xvfb imagemagick
 )
 

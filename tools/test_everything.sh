@@ -42,6 +42,7 @@ for preset in native win32 asan; do
   fi
 done
 step "packages" "make test-package" make --no-print-directory test-package
+step "reproducible packages" "make test-reproducible" make --no-print-directory test-reproducible
 
 echo
 if [ "${#failed[@]}" -eq 0 ]; then

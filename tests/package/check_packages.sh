@@ -68,8 +68,16 @@ dpkg-deb -x "$deb" "$unpacked"
 # Its warnings and notes are shown too, for whoever reads the log.
 lintian --pedantic --display-info "$deb" 2>/dev/null | sed 's/^/lintian: /'
 check "lintian finds no errors" lintian --fail-on error "$deb"
-check "the program's desktop entry is valid" \
-  desktop-file-validate "$unpacked/usr/share/applications/quorandel.desktop"
+# Valid, and without hints either: a hint says, for one, that the entry has
+# more than one main category, which lists it twice in some menus.
+valid_without_hints() {
+  local output
+  output=$(desktop-file-validate "$1" 2>&1) || { echo "$output"; return 1; }
+  echo "$output"
+  [ -z "$output" ]
+}
+check "the program's desktop entry is valid, with no hints" \
+  valid_without_hints "$unpacked/usr/share/applications/quorandel.desktop"
 check "the screen saver's desktop entry is valid" \
   desktop-file-validate "$unpacked/usr/share/applications/screensavers/quorandel.desktop"
 metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
