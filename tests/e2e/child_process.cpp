@@ -111,6 +111,26 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     return true;
 }
 
+int SharedSegmentsMadeBy(pid_t pid) {
+    // A heading line, then one line a segment: key shmid perms size cpid ...
+    std::istringstream segments(ReadFile("/proc/sysvipc/shm"));
+    std::string line;
+    std::getline(segments, line);
+    int count = 0;
+    while (std::getline(segments, line)) {
+        std::istringstream fields(line);
+        long long key = 0;
+        long long id = 0;
+        long long perms = 0;
+        long long size = 0;
+        pid_t creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == pid) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::optional<ProcessEnd> ChildProcess::WaitForEnd(std::chrono::milliseconds limit) {
     if (end_ || pid_ <= 0) {
         return end_;

@@ -30,6 +30,10 @@ struct StartOptions {
     std::string workingDirectory = {};  // empty: the test's own
 };
 
+// How many System V shared memory segments the process `pid` made are still
+// on the system: attached by someone, or never marked for removal.
+int SharedSegmentsMadeBy(pid_t pid);
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -48,6 +52,7 @@ public:
     std::optional<ProcessEnd> WaitForEnd(std::chrono::milliseconds limit);
 
     bool Running() const { return pid_ > 0 && !end_; }
+    pid_t Pid() const { return pid_; }
     void Kill();
     // Sends SIGTERM, as a screen saver daemon ends its hack, and does not wait.
     void Terminate();
