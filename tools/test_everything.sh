@@ -51,6 +51,6 @@ if [ "${#failed[@]}" -eq 0 ]; then
 fi
 echo "make test: ${#failed[@]} step(s) failed:"
 for entry in "${failed[@]}"; do
-  printf '  %-14s %s\n' "${entry%%|*}" "${entry#*|}"
+  printf '  %-22s %s\n' "${entry%%|*}" "${entry#*|}"
 done
 exit 1
