@@ -148,6 +148,7 @@ for arch in win32 win64; do
 
   # The end-to-end tests of the saver and the program, on the installed files.
   runs_installed() {
+    cd "$work" &&
     QUORANDEL_E2E_WIN32_PROGRAM="$(unix_path "$install_dir")quorandel.exe" \
       QUORANDEL_E2E_WIN32_SCR="$(unix_path "$system_folder")quorandel.scr" \
       QUORANDEL_E2E_WINEPREFIX=$WINEPREFIX \
