@@ -1,6 +1,6 @@
 # What `make package` makes of a release build: on Linux a Debian package of
 # everything the build installs, on Windows a zip of the two programs and
-# their README.
+# their README, and the installer of the same files (the target msi).
 set(CPACK_PACKAGE_NAME quorandel)
 set(CPACK_PACKAGE_VENDOR "The Quorandel developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,6 +17,22 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/res/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
     @ONLY NEWLINE_STYLE WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+  # The installer, res/quorandel.wxs built by wixl. Its product code is one
+  # for each version, drawn from the upgrade code (Quorandel's, forever) and
+  # the version, so that a build of a version always gives the same one.
+  string(UUID msi_product_code NAMESPACE F4A08E41-965C-44DE-BA3C-9AA9CF9E59C0
+    NAME "Quorandel ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  set(QUORANDEL_HELP_LINK "https://quorandel.example/" CACHE STRING
+    "The address Apps & features gives for help with the installed program")
+  set(QUORANDEL_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR} CACHE PATH
+    "Where the msi target puts the installer")
+  add_custom_target(msi
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/build_msi.sh ${PROJECT_BINARY_DIR}
+      ${PROJECT_SOURCE_DIR}/res/quorandel.wxs ${PROJECT_SOURCE_DIR}/res/quorandel.ico
+      ${PROJECT_VERSION} ${msi_product_code} ${QUORANDEL_HELP_LINK} ${QUORANDEL_PACKAGE_DIRECTORY}
+    VERBATIM)
+  add_dependencies(msi quorandel quorandel_scr)
 else()
   set(CPACK_GENERATOR DEB)
   set(QUORANDEL_PACKAGE_MAINTAINER "The Quorandel developers <maintainers@quorandel.example>"
