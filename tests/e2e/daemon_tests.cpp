@@ -31,6 +31,15 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// How often `text` occurs in `log`.
+int Occurrences(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // How many processes now run the hack at `hack` with this home: those this
 // test's daemon started, whatever other tests run beside it.
 int HacksWithHome(const std::string& hack, const std::string& home) {
@@ -129,6 +138,17 @@ protected:
 
     std::string DaemonLog() const { return "\nthe daemon's log:\n" + ReadFile(log_); }
 
+    // Waits until the daemon has sent its SIGTERM to every hack it started:
+    // its drawing process logs "killing pid N (HACK)" as it does. That
+    // process hears of a deactivation only when its next timer fires, up to
+    // about five seconds later, so a hack's promptness is counted from there.
+    bool WaitForTheDaemonToEndItsHacks() const {
+        return PollUntil(30s, [this] {
+            const std::string log = ReadFile(log_);
+            return Occurrences(log, "(" + hack_ + ")") >= Occurrences(log, "forked \"" + hack_);
+        });
+    }
+
     // What the daemon's log says of its hacks' ends: none crashed, was left
     // running, exited (with any status: the daemon's own hacks end by its
     // SIGTERM), died of another signal, or wrote an X error (their stderr
@@ -167,6 +187,8 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactiva
     ASSERT_GT(HackWindowsShown(second), 0) << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
+    ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
+        << "the daemon did not end its hacks within 30 s" << DaemonLog();
     ExpectPromptEnd(
         [&] { return HackWindowsShown(screen_.Connection()) + HackWindowsShown(second) == 0; },
         [this] { return HacksWithHome(hack_, home_) == 0; }, DaemonLog());
@@ -189,21 +211,15 @@ TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
             << "cycle " << cycle << ": no hack started" << DaemonLog();
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 8 % 200));
         ASSERT_TRUE(Command("-deactivate")) << "cycle " << cycle << DaemonLog();
+        ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
+            << "cycle " << cycle << ": the daemon did not end its hacks within 30 s"
+            << DaemonLog();
         ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
-            << "cycle " << cycle << ": a hack was still running 5 s after -deactivate"
+            << "cycle " << cycle << ": a hack was still running 5 s after the daemon ended it"
             << DaemonLog();
     }
     std::this_thread::sleep_for(500ms);
     ExpectOnlyCleanEnds(ReadFile(log_));
-}
-
-// How often `text` occurs in `log`.
-int Occurrences(const std::string& log, const std::string& text) {
-    int count = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // The daemon as a desktop has it by default: fading out as it blanks and in
