@@ -162,9 +162,9 @@ TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
 
     ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
 
-    // Until the program has answered the new size, sway shows the output at
-    // its new mode with the program's last frame before the change (and the
-    // desktop's background not yet drawn at the new size): the output is
+    // Just after the change the output may still show a frame sway drew
+    // before it had arranged the output anew at its new mode (the desktop's
+    // background at the old size, sway's grey beyond it): the output has been
     // repainted for the new mode once two looks at the new size show
     // different frames of the program.
     Screenshot previous;
