@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "failure_logs.h"
+
 extern char** environ;
 
 namespace {
@@ -79,6 +81,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     env.push_back(nullptr);
     const std::string outPath = logPrefix + ".out";
     const std::string errPath = logPrefix + ".err";
+    NoteTestLog(outPath);
+    NoteTestLog(errPath);
     const int passFd = options.passFd;
     const char* directory =
         options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();

@@ -43,7 +43,8 @@ public:
     ~ChildProcess();
 
     // Starts argv[0] (a path) with `environment`; stdout and stderr go to
-    // separate files at `logPrefix`.out and `logPrefix`.err. Extra descriptors
+    // separate files at `logPrefix`.out and `logPrefix`.err, which a failure
+    // of the test shows the ends of. Extra descriptors
     // of the test's are not inherited, except the options' passFd.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                const std::string& logPrefix, const StartOptions& options = {});

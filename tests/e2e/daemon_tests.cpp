@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "failure_logs.h"
 #include "frame_analysis.h"
 #include "other_user.h"
 #include "scene_checks.h"
@@ -95,11 +96,18 @@ protected:
             << daemon_.Errors() << ReadFile(log_);
     }
 
+    // The daemon's log is in the user's directory, which goes with the test:
+    // a copy stays with the test's other logs, shown where it fails.
     void TearDown() override {
         if (daemon_.Running()) {
             Command("-exit");
             daemon_.WaitForEnd(5s);
         }
+        const std::string kept = logPrefix_ + "-daemon.log";
+        std::error_code missing;
+        std::filesystem::copy_file(log_, kept, std::filesystem::copy_options::overwrite_existing,
+                                   missing);
+        NoteTestLog(kept);
     }
 
     // A home of the test's own, which the daemon's user can reach, with a
@@ -149,6 +157,21 @@ protected:
         });
     }
 
+    // Waits until the daemon has seen the end of every process it ran the
+    // hacks from (xscreensaver-gfx, which kills them as the screens
+    // unblank): it has said all it will of their ends.
+    void WaitUntilTheHacksRunnerEnded() const {
+        int launched = 0;
+        int ended = 0;
+        EXPECT_TRUE(PollUntil(10s, [&] {
+            const std::string log = ReadFile(log_);
+            launched = Occurrences(log, "launched xscreensaver-gfx");
+            ended = Occurrences(log, "xscreensaver-gfx exited");
+            return launched > 0 && ended == launched;
+        })) << "the daemon saw " << ended << " of " << launched
+            << " runs of xscreensaver-gfx end" << DaemonLog();
+    }
+
     // What the daemon's log says of its hacks' ends: none crashed, was left
     // running, exited (with any status: the daemon's own hacks end by its
     // SIGTERM), died of another signal, or wrote an X error (their stderr
@@ -193,8 +216,7 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactiva
         [&] { return HackWindowsShown(screen_.Connection()) + HackWindowsShown(second) == 0; },
         [this] { return HacksWithHome(hack_, home_) == 0; }, DaemonLog());
     XCloseDisplay(second);
-    // The daemon says what it saw of its hacks' ends a moment later.
-    std::this_thread::sleep_for(500ms);
+    WaitUntilTheHacksRunnerEnded();
     const std::string log = ReadFile(log_);
     EXPECT_NE(log.find("quorandel"), std::string::npos) << DaemonLog();
     ExpectOnlyCleanEnds(log);
@@ -218,7 +240,7 @@ TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
             << "cycle " << cycle << ": a hack was still running 5 s after the daemon ended it"
             << DaemonLog();
     }
-    std::this_thread::sleep_for(500ms);
+    WaitUntilTheHacksRunnerEnded();
     ExpectOnlyCleanEnds(ReadFile(log_));
 }
 

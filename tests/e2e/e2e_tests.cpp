@@ -46,15 +46,6 @@ void PrintTo(const ProgramKind& kind, std::ostream* out) {
     *out << kind.name;
 }
 
-bool ShowsAnyDisc(const Screenshot& shot) {
-    for (const Rgb& colour : kBodyColours) {
-        if (FindDisc(shot, colour).count > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 class EndToEndTest : public testing::TestWithParam<ProgramKind> {
 protected:
     void SetUp() override {

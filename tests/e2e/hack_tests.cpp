@@ -207,8 +207,9 @@ TEST_P(HackInAPreviewPane, ShowsTheBodiesMostOfTheTime) {
     const WindowBox box = {200, 100, pane.width, pane.height};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
-    std::this_thread::sleep_for(1s);  // past the first frames
+    // Sampled from its first frame on.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshotOf(x, box)); }))
+        << "no disc was drawn" << HackLog();
 
     constexpr int kSamples = 30;
     int allThree = 0;
@@ -292,10 +293,12 @@ INSTANTIATE_TEST_SUITE_P(Targets, HackOnScreenOne,
 TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     ASSERT_TRUE(screen_.Start(800, 600, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
-    const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+    const WindowBox box = {0, 0, 320, 240};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
-    std::this_thread::sleep_for(500ms);  // frames going into the child
+    // Frames going into the child.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshotOf(x, box)); }))
+        << "no disc was drawn" << HackLog();
 
     XDestroyWindow(x, host);
     XSync(x, False);

@@ -59,15 +59,8 @@ protected:
             return window_ != 0 || !saver_.Running();
         });
         ASSERT_TRUE(shown && window_ != 0) << "no window titled Quorandel appeared" << SaverLog();
-        ASSERT_TRUE(PollUntil(30s, [this] {
-            for (const Rgb& colour : kBodyColours) {
-                if (FindDisc(TakeScreenshot(X()), colour).count > 0) {
-                    return true;
-                }
-            }
-            return false;
-        })) << "no disc was drawn"
-            << SaverLog();
+        ASSERT_TRUE(PollUntil(30s, [this] { return ShowsAnyDisc(TakeScreenshot(X())); }))
+            << "no disc was drawn" << SaverLog();
     }
 
     // The Wine session of this test ends with it, before the next test's
