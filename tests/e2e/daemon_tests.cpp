@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -147,23 +148,37 @@ protected:
     std::string DaemonLog() const { return "\nthe daemon's log:\n" + ReadFile(log_); }
 
     // Waits until the daemon has sent its SIGTERM to every hack it started:
-    // its drawing process logs "killing pid N (HACK)" as it does. That
-    // process hears of a deactivation only when its next timer fires, up to
-    // about five seconds later, so a hack's promptness is counted from there.
-    bool WaitForTheDaemonToEndItsHacks() const {
-        return PollUntil(30s, [this] {
+    // its drawing process logs "killing pid N (HACK)" as it does, so a hack's
+    // promptness is counted from there. That process (xscreensaver-gfx, on
+    // Xt) notes the daemon's SIGTERM in its handler but acts on it only once
+    // something wakes its event loop: an X event, or a timer that may be
+    // hours away. On a desktop the user's input that deactivates the daemon
+    // does; here the pointer moves while the test waits, as a user's mouse.
+    bool WaitForTheDaemonToEndItsHacks() {
+        return PollMovingThePointer(30s, [this] {
             const std::string log = ReadFile(log_);
             return Occurrences(log, "(" + hack_ + ")") >= Occurrences(log, "forked \"" + hack_);
         });
     }
 
+    // PollUntil, moving the pointer a little before each look.
+    bool PollMovingThePointer(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+        int moves = 0;
+        return PollUntil(limit, [&] {
+            MovePointerTo(screen_.Connection(), 100 + moves++ % 2, 100);
+            return done();
+        });
+    }
+
     // Waits until the daemon has seen the end of every process it ran the
     // hacks from (xscreensaver-gfx, which kills them as the screens
-    // unblank): it has said all it will of their ends.
-    void WaitUntilTheHacksRunnerEnded() const {
+    // unblank): it has said all it will of their ends. The daemon too hears
+    // of that end only once something wakes its event loop, as a user's
+    // mouse does.
+    void WaitUntilTheHacksRunnerEnded() {
         int launched = 0;
         int ended = 0;
-        EXPECT_TRUE(PollUntil(10s, [&] {
+        EXPECT_TRUE(PollMovingThePointer(10s, [&] {
             const std::string log = ReadFile(log_);
             launched = Occurrences(log, "launched xscreensaver-gfx");
             ended = Occurrences(log, "xscreensaver-gfx exited");
