@@ -34,10 +34,8 @@ test: bootstrap-test
 	@tools/test_everything.sh $(JOBS)
 
 # The Debian package, the Windows zip and the Windows installer (.msi), from
-# clean release builds of the programs alone, in build/packages. strip stamps
-# the Windows programs with the time of the source (the last commit's), so
-# that the zip's and the installer's are the same files.
-package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct)
+# clean release builds of the programs alone, in build/packages, all of the
+# same date (cmake/reproducible.cmake).
 package:
 	@tools/bootstrap.sh run package
 	rm -rf build/package-native build/package-win32 build/packages
