@@ -27,8 +27,9 @@ if(WIN32)
     "The address Apps & features gives for help with the installed program")
   set(QUORANDEL_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR} CACHE PATH
     "Where the msi target puts the installer")
+  # A reproducible build gives it the packages' date (cmake/reproducible.cmake).
   add_custom_target(msi
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/build_msi.sh ${PROJECT_BINARY_DIR}
+    COMMAND ${QUORANDEL_SOURCE_DATE_ENV} ${PROJECT_SOURCE_DIR}/tools/build_msi.sh ${PROJECT_BINARY_DIR}
       ${PROJECT_SOURCE_DIR}/res/quorandel.wxs ${PROJECT_SOURCE_DIR}/res/quorandel.ico
       ${PROJECT_VERSION} ${msi_product_code} ${QUORANDEL_HELP_LINK} ${QUORANDEL_PACKAGE_DIRECTORY}
     VERBATIM)

@@ -34,10 +34,13 @@ endif()
 message(STATUS "The packages' date (SOURCE_DATE_EPOCH): ${QUORANDEL_SOURCE_DATE_EPOCH}")
 
 # The compilers and linkers run with it: MinGW's linker stamps it, not the
-# time of the link, into the executables' headers.
-set(date_env ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUORANDEL_SOURCE_DATE_EPOCH})
-set(CMAKE_CXX_COMPILER_LAUNCHER ${date_env} ${CMAKE_CXX_COMPILER_LAUNCHER})
-set(CMAKE_CXX_LINKER_LAUNCHER ${date_env} ${CMAKE_CXX_LINKER_LAUNCHER})
+# time of the link, into the executables' headers. So does the installer's
+# build (the msi target, cmake/packaging.cmake), for its own times and for
+# strip, which stamps it into the programs as it strips them, as it does in
+# the zip.
+set(QUORANDEL_SOURCE_DATE_ENV ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUORANDEL_SOURCE_DATE_EPOCH})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${QUORANDEL_SOURCE_DATE_ENV} ${CMAKE_CXX_COMPILER_LAUNCHER})
+set(CMAKE_CXX_LINKER_LAUNCHER ${QUORANDEL_SOURCE_DATE_ENV} ${CMAKE_CXX_LINKER_LAUNCHER})
 # CPack records it as every file's time in the archives (cmake/cpack_checks.cmake
 # hands it on).
 set(CPACK_QUORANDEL_SOURCE_DATE_EPOCH ${QUORANDEL_SOURCE_DATE_EPOCH})

@@ -3,10 +3,13 @@
 # the Windows programs (the build's `msi` target runs it, which make package
 # builds), with the same stripped files as the zip.
 #   tools/build_msi.sh BUILD_DIR WXS ICON VERSION PRODUCT_CODE HELP_LINK OUTPUT_DIR
-# The same build gives the same bytes: wixl stamps the package with the time
-# and a random package code, and this sets both again, to the time of the
-# source (SOURCE_DATE_EPOCH, else the last commit's) and to a code drawn from
-# the package's own contents.
+# The same sources give the same bytes: wixl stamps the package with the time
+# and a random package code, and this sets both again, to SOURCE_DATE_EPOCH
+# (the packages' date, which the reproducible builds' msi target hands it:
+# cmake/reproducible.cmake; without it, now, as in any other build) and to a
+# code drawn from the package's own contents. strip, as it installs the
+# programs to package, stamps them with SOURCE_DATE_EPOCH too, as CPack's
+# does for the zip: the installer's programs and the zip's are the same files.
 set -euo pipefail
 
 if [ "$#" -ne 7 ]; then
@@ -14,10 +17,7 @@ if [ "$#" -ne 7 ]; then
   exit 2
 fi
 build_dir=$1 wxs=$2 icon=$3 version=$4 product_code=$5 help_link=$6 output_dir=$7
-source_dir=$(dirname "$wxs")
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 0)}
-# strip stamps Windows programs with this time too, in place of its own.
-export SOURCE_DATE_EPOCH=$epoch
+epoch=${SOURCE_DATE_EPOCH:-$(date +%s)}
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -41,8 +41,12 @@ size_kb=$(( ($(cat "$stage"/files/quorandel.exe "$stage"/files/quorandel.scr "$s
 
 output=$output_dir/quorandel-$version.msi
 mkdir -p "$output_dir"
-wixl --arch x86 -D "Version=$version" -D "ProductCode=$product_code" -D StageDir=. \
-  -D IconFile=quorandel.ico -D "HelpLink=$help_link" -D "Size=$size_kb" -o "$stage/quorandel.msi" "$stage/files/quorandel.wxs"
+# wixl looks for the files in its working directory before the WiX source's:
+# run anywhere else (the build directory, which has a README.txt of its own,
+# with the time it was configured), it would package those.
+(cd "$stage/files" &&
+  wixl --arch x86 -D "Version=$version" -D "ProductCode=$product_code" -D StageDir=. \
+    -D IconFile=quorandel.ico -D "HelpLink=$help_link" -D "Size=$size_kb" -o "$stage/quorandel.msi" quorandel.wxs)
 
 # The summary information holds, in a row, the package code (a string of 38
 # characters and its NUL) and the times it was made and last saved (two

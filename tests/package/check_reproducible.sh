@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The packages are the same bytes however often, and wherever, they are made:
-# builds the Debian package and the Windows zip twice from these sources, in
-# two build directories of different names, the second in a time zone 14
-# hours east of UTC and with a stricter umask, and compares them byte for
-# byte.
+# builds the Debian package, the Windows zip and the Windows installer twice
+# from these sources, in two build directories of different names, the second
+# in a time zone 14 hours east of UTC and with a stricter umask, and compares
+# them byte for byte.
 # On a difference it names the members that differ, in content or in what the
-# archive records of them (times, owners, modes, order).
+# archive records of them (times, owners, modes, order; of the installer, its
+# tables, its summary information and its cabinet's files).
 #   tests/package/check_reproducible.sh [JOBS]
 set -uo pipefail
 
@@ -15,16 +16,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM HUP
 
-# make_packages DIR: both packages from clean builds under DIR, into DIR/packages.
+# release PRESET DIR [CMAKE_ARGUMENT...]: a clean build of PRESET in
+# DIR/PRESET, and its CPack package in DIR/packages.
+release() {
+  local preset=$1 dir=$2
+  shift 2
+  cmake --preset "$preset" -B "$dir/$preset" "$@" &&
+    cmake --build "$dir/$preset" -j "$jobs" &&
+    cpack --config "$dir/$preset/CPackConfig.cmake" -B "$dir/packages"
+}
+# make_packages DIR: the three packages from clean builds under DIR, into
+# DIR/packages.
 make_packages() {
-  local dir=$1 preset
-  for preset in package-native package-win32; do
-    (cd "$source_dir" &&
-      cmake --preset "$preset" -B "$dir/$preset" &&
-      cmake --build "$dir/$preset" -j "$jobs" &&
-      cpack --config "$dir/$preset/CPackConfig.cmake" -B "$dir/packages") \
-      >"$dir.log" 2>&1 || { echo "check_reproducible: the build in $dir failed:"; tail -30 "$dir.log"; return 1; }
-  done
+  local dir=$1
+  (cd "$source_dir" &&
+    release package-native "$dir" &&
+    release package-win32 "$dir" -DQUORANDEL_PACKAGE_DIRECTORY="$dir/packages" &&
+    cmake --build "$dir/package-win32" --target msi) \
+    >"$dir.log" 2>&1 || { echo "check_reproducible: the build in $dir failed:"; tail -30 "$dir.log"; return 1; }
 }
 
 # Two names of different lengths, so that a build path anywhere in the output
@@ -51,6 +60,17 @@ deb_members() {
 # zip_members ZIP DIR: the zip unpacked into DIR, with its full listing.
 zip_members() {
   mkdir -p "$2" && unzip -q "$1" -d "$2/files" && zipinfo -v "$1" >"$2/zip-listing"
+}
+
+# msi_members MSI DIR: the installer's tables (as text) and streams, and its
+# cabinet's files, unpacked into DIR, with a listing of its summary
+# information and of the cabinet (names, sizes, times, attributes, in their
+# order). Its one cabinet is the one res/quorandel.wxs names.
+msi_members() {
+  local cabinet=$2/database/_Streams/quorandel.cab
+  mkdir -p "$2/database" "$2/files" && msidump --tables --streams -d "$2/database" "$1" >/dev/null &&
+    msiinfo suminfo "$1" >"$2/summary-listing" &&
+    gcab --list-details "$cabinet" >"$2/cabinet-listing" && gcab --extract -C "$2/files" "$cabinet" >/dev/null
 }
 
 # differing_members A B: the files under the two trees that differ or that
@@ -92,5 +112,6 @@ compare() {
 }
 compare "the Debian package" 'quorandel_*.deb' deb_members
 compare "the Windows zip" 'quorandel-*-win32.zip' zip_members
+compare "the Windows installer" 'quorandel-*.msi' msi_members
 
 [ "$failed" -eq 0 ]
