@@ -31,13 +31,14 @@ test_packages=(
 # from the binaries (dpkg-shlibdeps), the validators, the zip and its fixed
 # times, owners and order (strip-nondeterminism), the installer (wixl, from a
 # WiX source) and, where two builds of it differ, its tables, streams and
-# cabinet listed (msitools, gcab), the clean Debian root the package test installs into, the
-# version resources read back, and the virtual X screen and screenshots of
-# MATE's saver running the hack in that root.
+# cabinet listed (msitools, gcab), the clean Debian root the package test
+# installs into, the version resources read back, and the virtual X screen,
+# screenshots and a moving pointer for the savers (MATE's and XScreenSaver)
+# running the hack in that root.
 package_packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   dpkg-dev lintian desktop-file-utils appstream zip unzip strip-nondeterminism wixl msitools gcab debootstrap icoutils
-  xvfb imagemagick
+  xvfb imagemagick xdotool
 )
 
 # The benchmarks' yardstick: XScreenSaver's grav, three bodies with trails,

@@ -360,8 +360,10 @@ readme_lines_work() {
   as_readme_user timeout 120 xscreensaver --no-splash --verbose --log "$log" >"$work/readme-daemon.out" 2>&1 &
   daemon=$!
   for i in $(seq 300); do as_readme_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
-  as_readme_user xscreensaver-command -activate >/dev/null 2>&1
+  # An activation that comes as the daemon is still starting may be lost:
+  # it is asked again every two seconds until a hack runs.
   for i in $(seq 300); do
+    [ $((i % 20)) -eq 1 ] && as_readme_user xscreensaver-command -activate >/dev/null 2>&1
     hack=$(processes_running /usr/libexec/xscreensaver/quorandel)
     [ -n "$hack" ] && break
     sleep 0.1
@@ -374,15 +376,23 @@ readme_lines_work() {
     sleep 0.25
   done
   echo "body pixels in the last shot: $(body_pixels "$shot")"
+  # The daemon and its drawing process act on the deactivation and on each
+  # other's ends only once something wakes their event loops: a user's mouse
+  # does, so the pointer moves while the test waits.
   as_readme_user xscreensaver-command -deactivate >/dev/null 2>&1
   for i in $(seq 100); do
     left=$(processes_running /usr/libexec/xscreensaver/quorandel)
     [ -z "$left" ] && break
+    DISPLAY=$display xdotool mousemove $((100 + i % 2)) 100
     sleep 0.1
   done
   # Unblanking ends with the end of the daemon's drawing process: what it
   # saw of the hack's end is in the log by then.
-  for i in $(seq 100); do grep -q "xscreensaver-gfx exited" "$root$log" && break; sleep 0.1; done
+  for i in $(seq 100); do
+    grep -q "xscreensaver-gfx exited" "$root$log" && break
+    DISPLAY=$display xdotool mousemove $((100 + i % 2)) 100
+    sleep 0.1
+  done
   as_readme_user xscreensaver-command -exit >/dev/null 2>&1
   wait "$daemon"
   kill "$server"; wait "$server" 2>/dev/null
