@@ -1,7 +1,6 @@
 // The display backend the windows go through, and its display opened.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/window/display.h"
