@@ -5,7 +5,6 @@
 #include "platform/x11/foreign_children.h"
 
 const DisplayDriver kSdlDisplayDriver = {
-    "sdl",
     {OpenSdlDisplay, SdlDisplayIsOpen, SdlError, SdlPrimarySize, ShowSdlCursor, PauseSdl},
     {CreateSdlTopLevel, CreateSdlChild, DestroySdlWindow, ShowSdlWindow, SdlWindowSize,
      AttachSdlPixels, RememberSdlFocus, HandBackSdlFocus},

@@ -129,7 +129,6 @@ struct ForeignFunctions {
 };
 
 struct DisplayDriver {
-    const char* name;
     ScreenFunctions screen;
     WindowFunctions windows;
     EventFunctions events;
