@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What `make test` runs: every preset's build and tests, then the package
-# tests, each step whatever became of the ones before it, so that one failure
+# tests and the Windows installer's, each step whatever became of the ones before it, so that one failure
 # never hides another. At the end it names the steps that failed, each with
 # the command that runs it again, and fails if any did.
 #   tools/test_everything.sh JOBS
@@ -42,6 +42,8 @@ for preset in native win32 asan; do
   fi
 done
 step "packages" "make test-package" make --no-print-directory test-package
+step "reproducible packages" "make test-reproducible" make --no-print-directory test-reproducible
+step "msi" "make test-msi" make --no-print-directory test-msi
 
 echo
 if [ "${#failed[@]}" -eq 0 ]; then
@@ -50,6 +52,6 @@ if [ "${#failed[@]}" -eq 0 ]; then
 fi
 echo "make test: ${#failed[@]} step(s) failed:"
 for entry in "${failed[@]}"; do
-  printf '  %-14s %s\n' "${entry%%|*}" "${entry#*|}"
+  printf '  %-22s %s\n' "${entry%%|*}" "${entry#*|}"
 done
 exit 1
