@@ -1,20 +1,14 @@
 // The clocks the program reads: the calendar in whole seconds, under the name
 // of the Windows C runtime, and the pause between frames.
-#include <SDL.h>
-
 #include <ctime>
 
 #include "platform/win32.h"
 #include "platform/window/window_record.h"
-#include "platform/x11/input_waiting.h"
 
-// On X the pause watches SDL's connection as it sleeps, which spares the next
-// pass's message pump a look of its own (input_waiting.h).
+// The backend's pause, which may watch the display's connection as it sleeps
+// (on X it does, sparing the next pass's message pump a look of its own).
 void WINAPI Sleep(DWORD milliseconds) {
-    HWND window = FirstWindow();
-    if (window == nullptr || !X11PauseWatchingInput(window->sdl, milliseconds)) {
-        SDL_Delay(milliseconds);
-    }
+    Driver().screen.pause(FirstDisplayWindow(), milliseconds);
 }
 
 __time64_t _time64(__time64_t* timer) {
