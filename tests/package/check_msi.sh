@@ -20,21 +20,7 @@ icon=$(realpath "$(dirname "$0")/../../res/quorandel.ico")
 version=$(basename "$msi" .msi) version=${version#quorandel-}
 later_version=$(basename "$later_msi" .msi) later_version=${later_version#quorandel-}
 
-passed=0
-failed=0
-# check NAME COMMAND...: one check; its output is shown when it fails.
-check() {
-  local name=$1 output
-  shift
-  if output=$("$@" 2>&1); then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $name"
-    [ -n "$output" ] && sed 's/^/    /' <<<"$output"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -198,5 +184,4 @@ for arch in win32 win64; do
   check "$arch: removed, it leaves no file, folder, shortcut or registry key" leaves_nothing
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+end_of_checks

@@ -33,21 +33,7 @@ deb=$(realpath "${debs[0]}")
 zip=$(realpath "${zips[0]}")
 version=$(dpkg-deb -f "$deb" Version)
 
-passed=0
-failed=0
-# check NAME COMMAND...: one check; its output is shown when it fails.
-check() {
-  local name=$1 output
-  shift
-  if output=$("$@" 2>&1); then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $name"
-    [ -n "$output" ] && sed 's/^/    /' <<<"$output"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 root=$work/root
@@ -230,8 +216,21 @@ start_virtual_screen() {
   display=:$(head -1 "$work/xvfb.display")
   [ "$display" != ":" ] || { echo "no virtual X screen"; kill "$server"; return 1; }
 }
+# Takes shots of the virtual screen $display into $1 until one shows the
+# bodies (at most $2 shots, a quarter of a second apart), and says how much
+# of them the last one showed.
+scene_shown() {
+  local shot=$1 i
+  for i in $(seq "$2"); do
+    import -display "$display" -window root "$shot" 2>/dev/null
+    [ "$(body_pixels "$shot")" -ge 30 ] && break
+    sleep 0.25
+  done
+  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  [ "$(body_pixels "$shot")" -ge 30 ]
+}
 mate_runs_the_hack() {
-  local display server hack shot i seen=0
+  local display server hack i seen=0
   start_virtual_screen || return 1
   mkfifo "$root/tmp/shots-taken" && chmod 666 "$root/tmp/shots-taken"
   chroot --userspec=saver:saver "$root" env -i PATH=/usr/bin:/bin HOME=/home/saver DISPLAY="$display" \
@@ -252,13 +251,7 @@ mate_runs_the_hack() {
     sleep 0.2
   done
   echo "hack processes: ${hack:-none}; the program's: $(processes_running /usr/bin/quorandel)"
-  shot=$work/mate-shot.png
-  for i in $(seq 40); do
-    import -display "$display" -window root "$shot" 2>/dev/null
-    [ "$(body_pixels "$shot")" -ge 30 ] && { seen=1; break; }
-    sleep 0.25
-  done
-  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  scene_shown "$work/mate-shot.png" 40 && seen=1
   # Deactivated, mate ends the hack; mate itself goes only seconds later.
   timeout 10 sh -c 'echo done >"$1"' sh "$root/tmp/shots-taken"
   local left
@@ -331,7 +324,7 @@ readme_packages_installed() {
 }
 readme_lines_work() {
   local install saver clone=$readme_home/quorandel log=$readme_home/xscreensaver.log
-  local display server daemon hack shot i seen=0 left
+  local display server daemon hack i seen=0 left
   install=$(readme_block "**Debian 12**: install the package") || { echo "$install"; return 1; }
   saver=$(readme_block "these lines make Quorandel the one screen saver") || { echo "$saver"; return 1; }
   # The block's first line makes the packages, which this run was given: they
@@ -369,13 +362,7 @@ readme_lines_work() {
     sleep 0.1
   done
   echo "hack processes: ${hack:-none}"
-  shot=$work/readme-shot.png
-  for i in $(seq 120); do
-    import -display "$display" -window root "$shot" 2>/dev/null
-    [ "$(body_pixels "$shot")" -ge 30 ] && { seen=1; break; }
-    sleep 0.25
-  done
-  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  scene_shown "$work/readme-shot.png" 120 && seen=1
   # The daemon and its drawing process act on the deactivation and on each
   # other's ends only once something wakes their event loops: a user's mouse
   # does, so the pointer moves while the test waits.
@@ -481,5 +468,4 @@ check "README.txt says what both files are and how to install the saver" \
   sh -c 'grep -q "^quorandel.exe" "$1" && grep -q "^quorandel.scr" "$1" && grep -q "Install" "$1" && grep -q "SysWOW64" "$1"' \
   sh "$work/zip/$top/README.txt"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+end_of_checks
