@@ -1,7 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-run build-native build-win32 build-asan package test-package bench soak bootstrap-test clean
+.PHONY: run test build-run build-native build-win32 build-asan package test-package check-package test-reproducible \
+  test-msi check-msi bench soak bootstrap-test clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -33,8 +34,9 @@ build-asan: bootstrap-test
 test: bootstrap-test
 	@tools/test_everything.sh $(JOBS)
 
-# The Debian package and the Windows zip, from clean release builds of the
-# programs alone, in build/packages.
+# The Debian package, the Windows zip and the Windows installer (.msi), from
+# clean release builds of the programs alone, in build/packages, all of the
+# same date (cmake/reproducible.cmake).
 package:
 	@tools/bootstrap.sh run package
 	rm -rf build/package-native build/package-win32 build/packages
@@ -44,12 +46,38 @@ package:
 	cmake --preset package-win32
 	cmake --build --preset package-win32 -j $(JOBS)
 	cpack --preset package-win32
+	cmake --build --preset package-win32 --target msi
 	rm -rf build/packages/_CPack_Packages
 
 # The packages as users get them: validated, installed into a clean Debian 12
-# root and purged again (as root: it uses a chroot).
+# root and purged again (as root: it uses a chroot). check-package checks the
+# ones already in build/packages, without making them again.
 test-package: package
+	@$(MAKE) --no-print-directory check-package
+check-package:
 	tests/package/check_packages.sh build/packages
+
+# The packages made twice, in two build directories of their own, are the
+# same bytes.
+test-reproducible:
+	@tools/bootstrap.sh run package
+	tests/package/check_reproducible.sh $(JOBS)
+
+# The Windows installer under Wine, with a later version of the same sources
+# (build/msi-later) to upgrade to, and the end-to-end tests run on the
+# installed programs. check-msi checks the one already in build/packages.
+later_version = ${shell awk -F'[ .]' '/^set[(]QUORANDEL_VERSION / { print $$2 "." $$3 + 1 }' CMakeLists.txt}
+test-msi: package
+	@$(MAKE) --no-print-directory check-msi
+check-msi:
+	cmake --preset native
+	cmake --build --preset native -j $(JOBS) --target e2e_tests
+	rm -rf build/msi-later
+	cmake --preset package-win32 -B build/msi-later -DQUORANDEL_VERSION=$(later_version) \
+	  -DQUORANDEL_PACKAGE_DIRECTORY=$(CURDIR)/build/msi-later
+	cmake --build build/msi-later -j $(JOBS) --target msi
+	tests/package/check_msi.sh build/packages/quorandel-*.msi build/msi-later/quorandel-$(later_version).msi \
+	  build/packages/quorandel-*-win32.zip build/native/tests/e2e/e2e_tests
 
 # The benchmarks of the parts, then what a shown frame of the whole program
 # costs the machine, both builds under Xvfb (tools/frame_cost.sh).

@@ -16,14 +16,15 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-  # Wine keeps its state in a prefix of its own inside the build tree, made
-  # once by the first test that needs it.
-  set(QUORANDEL_WINE_ENV
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
+  # Wine keeps its state in a prefix inside the build tree, made once by the
+  # first test that needs it. The programs are 32-bit: a 32-bit prefix, also
+  # where Wine's 64-bit half is installed (whose prefixes hold both halves'
+  # DLLs, twice the room).
+  set(QUORANDEL_WINE_COMMON_ENV
+    "WINEARCH=win32"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml=")
-  add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${QUORANDEL_WINE_ENV} wineboot -i)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+  set(QUORANDEL_WINE_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${QUORANDEL_WINE_COMMON_ENV})
 
   # Tests that make windows run on a virtual X display of their own. A Wine
   # session first started without a display makes no windows for any program
@@ -31,12 +32,14 @@ if(CMAKE_CROSSCOMPILING)
   # window; so these tests have a prefix of their own, left with no session
   # running, and take turns.
   set(QUORANDEL_WINDOWED_WINE_ENV
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-windowed"
-    "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=mscoree,mshtml=")
-  add_test(NAME wine_windowed_prefix COMMAND sh -c "wineboot -i && wineserver -w")
-  set_tests_properties(wine_windowed_prefix PROPERTIES
-    ENVIRONMENT "${QUORANDEL_WINDOWED_WINE_ENV}" FIXTURES_SETUP wine_windowed)
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-windowed" ${QUORANDEL_WINE_COMMON_ENV})
+  # Both prefixes, the plain one sharing the windowed one's DLLs.
+  add_test(NAME wine_prefixes
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/wine_prefixes.sh
+      ${CMAKE_BINARY_DIR}/wineprefix-windowed ${CMAKE_BINARY_DIR}/wineprefix)
+  set_tests_properties(wine_prefixes PROPERTIES
+    ENVIRONMENT "${QUORANDEL_WINE_COMMON_ENV}"
+    FIXTURES_SETUP "wine;wine_windowed")
 else()
   find_package(GTest QUIET)
   quorandel_require(GTest_FOUND GoogleTest libgtest-dev)

@@ -8,7 +8,14 @@
 #   - outside the platform, src/ reaches the platform only through its doors,
 #     platform/win32.h and platform/foreign_window.h;
 #   - the platform's GDI room includes no display library (SDL, X, Wayland)
-#     and nothing of the other rooms, not even through a header of its own.
+#     and nothing of the other rooms, not even through a header of its own;
+#   - the window room includes no display library and no backend (x11/,
+#     wayland/, sdl/), not even through a header of its own: it reaches them
+#     only through the tables they fill;
+#   - a backend includes nothing of the window room but the header of those
+#     tables (window/display_driver.h): not the window record;
+#   - the X and Wayland backends include no SDL header and nothing of each
+#     other or of SDL's backend, which hands them what SDL made.
 # It fails naming the file and line of every include that breaks a rule.
 #
 #   cmake -DSOURCE_DIR=<src> -P include_arrows.cmake
@@ -97,9 +104,15 @@ file(GLOB pure_files
 file(GLOB render_files "${SOURCE_DIR}/render/*.h" "${SOURCE_DIR}/render/*.cpp")
 file(GLOB_RECURSE app_files "${SOURCE_DIR}/app/*.h" "${SOURCE_DIR}/app/*.cpp")
 file(GLOB gdi_files "${SOURCE_DIR}/platform/gdi/*.h" "${SOURCE_DIR}/platform/gdi/*.cpp")
-if(NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files)
+file(GLOB window_files "${SOURCE_DIR}/platform/window/*.h" "${SOURCE_DIR}/platform/window/*.cpp")
+file(GLOB x11_files "${SOURCE_DIR}/platform/x11/*.h" "${SOURCE_DIR}/platform/x11/*.cpp")
+file(GLOB wayland_files "${SOURCE_DIR}/platform/wayland/*.h"
+  "${SOURCE_DIR}/platform/wayland/*.cpp")
+file(GLOB sdl_files "${SOURCE_DIR}/platform/sdl/*.h" "${SOURCE_DIR}/platform/sdl/*.cpp")
+if(NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files
+   OR NOT window_files OR NOT x11_files OR NOT wayland_files OR NOT sdl_files)
   message(FATAL_ERROR "no sources of the simulation, the pure arithmetic, render, app or "
-    "the GDI room found")
+    "one of the platform's rooms found")
 endif()
 
 set(all_findings "")
@@ -112,8 +125,17 @@ check_files("${render_files}" "^app/" "render includes nothing of app" FALSE)
 check_files("${sim_files};${render_files};${app_files}" "^platform/"
   "outside the platform, only its doors are included" FALSE
   "^platform/(win32|foreign_window)\\.h$")
-check_files("${gdi_files}" "^(SDL|X11/|wayland-)|^platform/(window|x11|wayland)/"
+check_files("${gdi_files}" "^(SDL|X11/|xcb/|wayland-)|^platform/(window|x11|wayland|sdl)/"
   "the GDI room includes no display library and nothing of the other rooms" TRUE)
+check_files("${window_files}" "^(SDL|X11/|xcb/|wayland-)|^platform/(x11|wayland|sdl)/"
+  "the window room includes no display library and no backend" TRUE)
+check_files("${x11_files};${wayland_files};${sdl_files}" "^platform/window/"
+  "a backend includes nothing of the window room but its tables" TRUE
+  "^platform/window/display_driver\\.h$")
+check_files("${x11_files}" "^SDL|^platform/(wayland|sdl)/"
+  "the X backend includes no SDL header and no other backend" TRUE)
+check_files("${wayland_files}" "^SDL|^platform/(x11|sdl)/"
+  "the Wayland backend includes no SDL header and no other backend" TRUE)
 
 list(REMOVE_ITEM all_findings "")
 list(REMOVE_DUPLICATES all_findings)
@@ -126,5 +148,10 @@ list(LENGTH pure_files pures)
 list(LENGTH render_files renders)
 list(LENGTH app_files apps)
 list(LENGTH gdi_files gdis)
+list(LENGTH window_files windows)
+list(LENGTH x11_files x11s)
+list(LENGTH wayland_files waylands)
+list(LENGTH sdl_files sdls)
 message(STATUS "Includes point one way (${sims} simulation, ${pures} pure arithmetic, "
-  "${renders} render, ${apps} app and ${gdis} GDI room files and the headers they reach).")
+  "${renders} render, ${apps} app, ${gdis} GDI room, ${windows} window room, ${x11s} X, "
+  "${waylands} Wayland and ${sdls} SDL backend files and the headers they reach).")

@@ -5,7 +5,7 @@
 #   tools/bootstrap.sh PURPOSE...
 # run      build and start the Linux program
 # test     build both programs and run every test (Wine, Xvfb, GoogleTest, ...)
-# package  build the Debian package and the Windows zip, and check them
+# package  build the Debian package, the Windows zip and installer, and check them
 # bench    what tools/frame_cost.sh measures the program against (make bench)
 set -euo pipefail
 
@@ -15,11 +15,12 @@ run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev l
 
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its
-# 32-bit half.
+# 32-bit half; the installer's test installs into a 64-bit Windows too, which
+# is wine64's.
 test_packages=(
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386
+  wine wine32:i386 wine64
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
   xscreensaver libxss-dev libxml2-utils
@@ -27,14 +28,17 @@ test_packages=(
 )
 
 # The packages and their checks: the Windows build, the dependencies computed
-# from the binaries (dpkg-shlibdeps), the validators, the zip, the clean
-# Debian root the package test installs into, the version resources read
-# back, and the virtual X screen and screenshots of MATE's saver running the
-# hack in that root.
+# from the binaries (dpkg-shlibdeps), the validators, the zip and its fixed
+# times, owners and order (strip-nondeterminism), the installer (wixl, from a
+# WiX source) and, where two builds of it differ, its tables, streams and
+# cabinet listed (msitools, gcab), the clean Debian root the package test
+# installs into, the version resources read back, and the virtual X screen,
+# screenshots and a moving pointer for the savers (MATE's and XScreenSaver)
+# running the hack in that root.
 package_packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  dpkg-dev lintian desktop-file-utils appstream zip unzip debootstrap icoutils
-  xvfb imagemagick
+  dpkg-dev lintian desktop-file-utils appstream zip unzip strip-nondeterminism wixl msitools gcab debootstrap icoutils
+  xvfb imagemagick xdotool
 )
 
 # The benchmarks' yardstick: XScreenSaver's grav, three bodies with trails,
@@ -85,8 +89,8 @@ apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::
 #   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 680 packages with the packages' tools, 2.3 GB installed, their 500 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
-  *" package "*) cost="up to about 440 packages, 1.4 GB installed" ;;
+  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
+  *" package "*) cost="up to about 450 packages, 1.4 GB installed" ;;
   *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
   *) cost="a few packages" ;;
 esac

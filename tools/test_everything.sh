@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What `make test` runs: every preset's build and tests, then the package
-# tests, each step whatever became of the ones before it, so that one failure
-# never hides another. At the end it names the steps that failed, each with
+# What `make test` runs: every preset's build and tests, then the packages,
+# made once for their test and the Windows installer's, and the check that
+# they build the same bytes twice; each step whatever became of the ones
+# before it, so that one failure never hides another. At the end it names the steps that failed, each with
 # the command that runs it again, and fails if any did.
 #   tools/test_everything.sh JOBS
 set -uo pipefail
@@ -41,7 +42,15 @@ for preset in native win32 asan; do
     failed+=("$preset tests|not run, as their build failed: ctest --preset $preset")
   fi
 done
-step "packages" "make test-package" make --no-print-directory test-package
+# The packages are made once, for both of their tests.
+if step "packages build" "make package" make --no-print-directory package; then
+  step "packages" "make test-package" make --no-print-directory check-package
+  step "msi" "make test-msi" make --no-print-directory check-msi
+else
+  failed+=("packages|not run, as the packages' build failed: make test-package")
+  failed+=("msi|not run, as the packages' build failed: make test-msi")
+fi
+step "reproducible packages" "make test-reproducible" make --no-print-directory test-reproducible
 
 echo
 if [ "${#failed[@]}" -eq 0 ]; then
@@ -50,6 +59,6 @@ if [ "${#failed[@]}" -eq 0 ]; then
 fi
 echo "make test: ${#failed[@]} step(s) failed:"
 for entry in "${failed[@]}"; do
-  printf '  %-14s %s\n' "${entry%%|*}" "${entry#*|}"
+  printf '  %-22s %s\n' "${entry%%|*}" "${entry#*|}"
 done
 exit 1

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "failure_logs.h"
+
 extern char** environ;
 
 namespace {
@@ -79,6 +81,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     env.push_back(nullptr);
     const std::string outPath = logPrefix + ".out";
     const std::string errPath = logPrefix + ".err";
+    NoteTestLog(outPath);
+    NoteTestLog(errPath);
     const int passFd = options.passFd;
     const char* directory =
         options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
@@ -109,6 +113,26 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
         _exit(127);
     }
     return true;
+}
+
+int SharedSegmentsMadeBy(pid_t pid) {
+    // A heading line, then one line a segment: key shmid perms size cpid ...
+    std::istringstream segments(ReadFile("/proc/sysvipc/shm"));
+    std::string line;
+    std::getline(segments, line);
+    int count = 0;
+    while (std::getline(segments, line)) {
+        std::istringstream fields(line);
+        long long key = 0;
+        long long id = 0;
+        long long perms = 0;
+        long long size = 0;
+        pid_t creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == pid) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 std::optional<ProcessEnd> ChildProcess::WaitForEnd(std::chrono::milliseconds limit) {

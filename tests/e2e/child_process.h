@@ -30,6 +30,10 @@ struct StartOptions {
     std::string workingDirectory = {};  // empty: the test's own
 };
 
+// How many System V shared memory segments the process `pid` made are still
+// on the system: attached by someone, or never marked for removal.
+int SharedSegmentsMadeBy(pid_t pid);
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -39,7 +43,8 @@ public:
     ~ChildProcess();
 
     // Starts argv[0] (a path) with `environment`; stdout and stderr go to
-    // separate files at `logPrefix`.out and `logPrefix`.err. Extra descriptors
+    // separate files at `logPrefix`.out and `logPrefix`.err, which a failure
+    // of the test shows the ends of. Extra descriptors
     // of the test's are not inherited, except the options' passFd.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                const std::string& logPrefix, const StartOptions& options = {});
@@ -48,6 +53,7 @@ public:
     std::optional<ProcessEnd> WaitForEnd(std::chrono::milliseconds limit);
 
     bool Running() const { return pid_ > 0 && !end_; }
+    pid_t Pid() const { return pid_; }
     void Kill();
     // Sends SIGTERM, as a screen saver daemon ends its hack, and does not wait.
     void Terminate();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "failure_logs.h"
 #include "frame_analysis.h"
 #include "other_user.h"
 #include "scene_checks.h"
@@ -30,6 +32,15 @@ using namespace std::chrono_literals;
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How often `text` occurs in `log`.
+int Occurrences(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 // The command lines of the processes that now run the hack at `hack` with
@@ -89,7 +100,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(user_.Start(daemon_, {XSCREENSAVER_PROGRAM, "--no-splash", "--log", log_},
+        // Its verbose log says how each hack it ended went.
+        ASSERT_TRUE(user_.Start(daemon_,
+                                {XSCREENSAVER_PROGRAM, "--no-splash", "--verbose", "--log", log_},
                                 Environment(), logPrefix_ + "-daemon"))
             << user_.Error();
         // Up once it answers its command.
@@ -98,16 +111,23 @@ protected:
             << daemon_.Errors() << ReadFile(log_);
     }
 
+    // The daemon's log is in the user's directory, which goes with the test:
+    // a copy stays with the test's other logs, shown where it fails.
     void TearDown() override {
         if (daemon_.Running()) {
             Command("-exit");
             daemon_.WaitForEnd(5s);
         }
+        const std::string kept = logPrefix_ + "-daemon.log";
+        std::error_code missing;
+        std::filesystem::copy_file(log_, kept, std::filesystem::copy_options::overwrite_existing,
+                                   missing);
+        NoteTestLog(kept);
     }
 
     // A home of the test's own, which the daemon's user can reach, with a
     // copy of the hack and a ~/.xscreensaver that lists only that hack,
-    // never blanks by itself, fades nothing and locks nothing.
+    // never blanks by itself, fades as `fading_` says and locks nothing.
     void MakeHome() {
         ASSERT_TRUE(user_.Prepare()) << user_.Error();
         home_ = user_.Directory();
@@ -117,8 +137,7 @@ protected:
         ASSERT_NE(user_.Write(".xscreensaver",
                               "programs: \"Quorandel\" " + hack_ + " " + hackArgs_ + " \\n\n"
                               "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\n"
-                              "lock: False\nsplash: False\nfade: False\nunfade: False\n"
-                              "dpmsEnabled: False\n"),
+                              "lock: False\nsplash: False\ndpmsEnabled: False\n" + fading_),
                   "")
             << user_.Error();
     }
@@ -142,12 +161,53 @@ protected:
 
     std::string DaemonLog() const { return "\nthe daemon's log:\n" + ReadFile(log_); }
 
+    // Waits until the daemon has sent its SIGTERM to every hack it started:
+    // its drawing process logs "killing pid N (HACK)" as it does, so a hack's
+    // promptness is counted from there. That process (xscreensaver-gfx, on
+    // Xt) notes the daemon's SIGTERM in its handler but acts on it only once
+    // something wakes its event loop: an X event, or a timer that may be
+    // hours away. On a desktop the user's input that deactivates the daemon
+    // does; here the pointer moves while the test waits, as a user's mouse.
+    bool WaitForTheDaemonToEndItsHacks() {
+        return PollMovingThePointer(30s, [this] {
+            const std::string log = ReadFile(log_);
+            return Occurrences(log, "(" + hack_ + ")") >= Occurrences(log, "forked \"" + hack_);
+        });
+    }
+
+    // PollUntil, moving the pointer a little before each look.
+    bool PollMovingThePointer(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+        int moves = 0;
+        return PollUntil(limit, [&] {
+            MovePointerTo(screen_.Connection(), 100 + moves++ % 2, 100);
+            return done();
+        });
+    }
+
+    // Waits until the daemon has seen the end of every process it ran the
+    // hacks from (xscreensaver-gfx, which kills them as the screens
+    // unblank): it has said all it will of their ends. The daemon too hears
+    // of that end only once something wakes its event loop, as a user's
+    // mouse does.
+    void WaitUntilTheHacksRunnerEnded() {
+        int launched = 0;
+        int ended = 0;
+        EXPECT_TRUE(PollMovingThePointer(10s, [&] {
+            const std::string log = ReadFile(log_);
+            launched = Occurrences(log, "launched xscreensaver-gfx");
+            ended = Occurrences(log, "xscreensaver-gfx exited");
+            return launched > 0 && ended == launched;
+        })) << "the daemon saw " << ended << " of " << launched
+            << " runs of xscreensaver-gfx end" << DaemonLog();
+    }
+
     // What the daemon's log says of its hacks' ends: none crashed, was left
-    // running, ended with another status than 0, or wrote an X error (their
-    // stderr goes to the log).
+    // running, exited (with any status: the daemon's own hacks end by its
+    // SIGTERM), died of another signal, or wrote an X error (their stderr
+    // goes to the log).
     void ExpectOnlyCleanEnds(const std::string& log) const {
-        for (const char* sign : {"crashed", "did not die", "exited abnormally", "X Error",
-                                 "BadWindow"}) {
+        for (const char* sign : {"crashed", "did not die", "abnormally", "unexpectedly terminated",
+                                 "X Error", "BadWindow"}) {
             EXPECT_EQ(log.find(sign), std::string::npos) << "\"" << sign << "\"" << DaemonLog();
         }
     }
@@ -155,6 +215,8 @@ protected:
     // The arguments of the programs line: the description's command alone,
     // as xscreensaver-settings writes it with every setting at its default.
     std::string hackArgs_ = "--root";
+    // The daemon's fades: none, so that blanking and unblanking are at once.
+    std::string fading_ = "fade: False\nunfade: False\n";
     std::string logPrefix_ = LogPrefix();
     VirtualScreen screen_;
     OtherUser user_;
@@ -180,12 +242,13 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactiva
     ASSERT_GT(HackWindowsShown(second), 0) << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
+    ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
+        << "the daemon did not end its hacks within 30 s" << DaemonLog();
     ExpectPromptEnd(
         [&] { return HackWindowsShown(screen_.Connection()) + HackWindowsShown(second) == 0; },
         [this] { return HacksWithHome(hack_, home_) == 0; }, DaemonLog());
     XCloseDisplay(second);
-    // The daemon says what it saw of its hacks' ends a moment later.
-    std::this_thread::sleep_for(500ms);
+    WaitUntilTheHacksRunnerEnded();
     const std::string log = ReadFile(log_);
     EXPECT_NE(log.find("quorandel"), std::string::npos) << DaemonLog();
     ExpectOnlyCleanEnds(log);
@@ -193,7 +256,7 @@ TEST_F(DaemonTest, BlanksBothScreensWithTheSceneAndTheHacksEndPromptlyOnDeactiva
 
 // Blanking and unblanking in quick succession, as a user at the keyboard
 // does: the daemon destroys its windows while the hacks start and end, and
-// every hack still ends quietly, with 0.
+// every hack still ends quietly.
 TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
     constexpr int kCycles = 25;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -202,11 +265,14 @@ TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
             << "cycle " << cycle << ": no hack started" << DaemonLog();
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 8 % 200));
         ASSERT_TRUE(Command("-deactivate")) << "cycle " << cycle << DaemonLog();
+        ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
+            << "cycle " << cycle << ": the daemon did not end its hacks within 30 s"
+            << DaemonLog();
         ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
-            << "cycle " << cycle << ": a hack was still running 5 s after -deactivate"
+            << "cycle " << cycle << ": a hack was still running 5 s after the daemon ended it"
             << DaemonLog();
     }
-    std::this_thread::sleep_for(500ms);
+    WaitUntilTheHacksRunnerEnded();
     ExpectOnlyCleanEnds(ReadFile(log_));
 }
 
@@ -231,10 +297,55 @@ TEST_F(DaemonWithSettingsTest, RunsTheHackWithTheSettingsOfItsProgramsLine) {
     ASSERT_EQ(HacksWithHome(hack_, home_), 2) << "a hack ended by itself" << DaemonLog();
 
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
-    ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
-        << DaemonLog();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
+        << "the daemon did not end its hacks within 30 s" << DaemonLog();
+    WaitUntilTheHacksRunnerEnded();
     ExpectOnlyCleanEnds(ReadFile(log_));
+}
+
+// The daemon as a desktop has it by default: fading out as it blanks and in
+// as it unblanks (here for a second). Its verbose log says how each hack it
+// ended went, as it sees the end: while it moves on to the next hack
+// (xscreensaver-command -cycle) and, unfading, while it unblanks.
+class FadingDaemonTest : public DaemonTest {
+protected:
+    FadingDaemonTest() { fading_ = "fade: True\nunfade: True\nfadeSeconds: 0:00:01\n"; }
+};
+
+TEST_F(FadingDaemonTest, SeesEveryHackEndByTheSigtermItSent) {
+    constexpr int kRounds = 2;
+    constexpr int kScreens = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(Command("-activate")) << "round " << round << DaemonLog();
+        ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) == kScreens; }))
+            << "round " << round << ": no hack on each screen" << DaemonLog();
+        // The daemon ends both hacks, starts the next and notes the ends
+        // as it goes on running.
+        const int endsBefore = Occurrences(ReadFile(log_), "child pid ");
+        ASSERT_TRUE(Command("-cycle")) << "round " << round << DaemonLog();
+        ASSERT_TRUE(PollUntil(30s, [&] {
+            return Occurrences(ReadFile(log_), "child pid ") == endsBefore + kScreens;
+        })) << "round " << round << ": the daemon did not note the ends of the hacks it cycled"
+            << DaemonLog();
+        ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) == kScreens; }))
+            << "round " << round << ": no next hack on each screen" << DaemonLog();
+        // Unblanking, the daemon's drawing process ends the hacks, unfades
+        // and ends itself: what it saw of the hacks' ends is in the log by
+        // the time the daemon says it ended.
+        ASSERT_TRUE(Command("-deactivate")) << "round " << round << DaemonLog();
+        ASSERT_TRUE(PollUntil(30s, [&] {
+            return Occurrences(ReadFile(log_), "xscreensaver-gfx exited") == round + 1;
+        })) << "round " << round << ": the daemon did not unblank" << DaemonLog();
+        ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
+            << "round " << round << ": a hack was still running after unblanking" << DaemonLog();
+    }
+    const std::string log = ReadFile(log_);
+    ExpectOnlyCleanEnds(log);
+    // Those it cycled at least; those it unblanked from too, where they
+    // ended before it did.
+    const int ends = Occurrences(log, "child pid ");
+    EXPECT_GE(ends, kRounds * kScreens) << DaemonLog();
+    EXPECT_EQ(Occurrences(log, "exited normally with SIGTERM"), ends) << DaemonLog();
 }
 
 }  // namespace

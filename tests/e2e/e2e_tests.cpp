@@ -18,6 +18,7 @@
 #include "frame_analysis.h"
 #include "scene_checks.h"
 #include "virtual_screen.h"
+#include "wine_programs.h"
 #include "x_client.h"
 
 namespace {
@@ -43,15 +44,6 @@ ScreenOptions ScreenAt(int depth, bool sharedMemory = true) {
 
 void PrintTo(const ProgramKind& kind, std::ostream* out) {
     *out << kind.name;
-}
-
-bool ShowsAnyDisc(const Screenshot& shot) {
-    for (const Rgb& colour : kBodyColours) {
-        if (FindDisc(shot, colour).count > 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 class EndToEndTest : public testing::TestWithParam<ProgramKind> {
@@ -80,14 +72,14 @@ protected:
         std::vector<std::string> argv;
         std::vector<std::string> variables = {"DISPLAY=" + screen_.Name()};
         if (GetParam().underWine) {
-            const std::string exe = QUORANDEL_WIN32_PROGRAM;
+            const std::string exe = Win32Program();
             ASSERT_EQ(access(exe.c_str(), R_OK), 0)
                 << "the Windows program is not at " << exe
                 << ": build it first (make build-win32), or set QUORANDEL_WIN32_DIR to the "
                    "directory of a win32 build";
             argv = {QUORANDEL_WINE, exe};
             variables.insert(variables.end(),
-                             {"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX, "WINEDEBUG=-all",
+                             {"WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
                               "WINEDLLOVERRIDES=mscoree,mshtml="});
         } else {
             argv = {QUORANDEL_NATIVE_PROGRAM};

@@ -8,6 +8,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -95,8 +96,10 @@ protected:
 
     std::string HackLog() const { return "\nthe hack's stderr:\n" + hack_.Errors(); }
 
-    // SIGTERM, as the daemon sends it, ends the hack promptly with 0: the
-    // window it drew in, which `windowGone` looks for, and then the process.
+    // SIGTERM, as the daemon sends it, ends the hack promptly: the window it
+    // drew in, which `windowGone` looks for, goes, and then the process, by
+    // that signal, as XScreenSaver's own hacks end; the shared image it drew
+    // into goes too, once the server has let go of it.
     void ExpectSigtermEndsItCleanly(const std::function<bool()>& windowGone) {
         ASSERT_TRUE(hack_.Running()) << "the hack ended before SIGTERM" << HackLog();
         hack_.Terminate();
@@ -104,8 +107,11 @@ protected:
                         HackLog());
         const std::optional<ProcessEnd> end = hack_.WaitForEnd(0ms);
         ASSERT_TRUE(end.has_value()) << HackLog();
-        EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
+        EXPECT_TRUE(!end->exited && end->code == SIGTERM) << Describe(*end) << HackLog();
         EXPECT_EQ(hack_.Errors().find("X Error"), std::string::npos) << HackLog();
+        EXPECT_TRUE(PollUntil(10s, [this] { return SharedSegmentsMadeBy(hack_.Pid()) == 0; }))
+            << SharedSegmentsMadeBy(hack_.Pid()) << " shared memory segments of the hack left"
+            << HackLog();
     }
 
     std::string logPrefix_ = LogPrefix();
@@ -163,6 +169,9 @@ TEST_P(HackPreview, FillsAnotherClientsWindowAndFollowsItsSize) {
         << HackLog();
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-resized.ppm");
+
+    // Its image is shared with the server where the server can share one.
+    EXPECT_EQ(SharedSegmentsMadeBy(hack_.Pid()) > 0, GetParam().sharedMemory) << HackLog();
 
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
@@ -228,8 +237,9 @@ TEST_P(HackInAPreviewPane, ShowsTheBodiesMostOfTheTime) {
     const WindowBox box = {200, 100, pane.width, pane.height};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
-    std::this_thread::sleep_for(1s);  // past the first frames
+    // Sampled from its first frame on.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshotOf(x, box)); }))
+        << "no disc was drawn" << HackLog();
 
     constexpr int kSamples = 30;
     int allThree = 0;
@@ -313,10 +323,12 @@ INSTANTIATE_TEST_SUITE_P(Targets, HackOnScreenOne,
 TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     ASSERT_TRUE(screen_.Start(800, 600, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
-    const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
+    const WindowBox box = {0, 0, 320, 240};
+    const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
-    std::this_thread::sleep_for(500ms);  // frames going into the child
+    // Frames going into the child.
+    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshotOf(x, box)); }))
+        << "no disc was drawn" << HackLog();
 
     XDestroyWindow(x, host);
     XSync(x, False);
@@ -329,8 +341,9 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
 
 // The host may go at any moment, taking the hack's window with it: while the
 // hack starts, while it draws, as it ends on SIGTERM. The X errors that
-// follow are expected: nothing on stderr, status 0; only a host gone before
-// the hack looked at it gets its one line and status 1.
+// follow are expected: nothing on stderr, status 0, or the end by SIGTERM
+// where that came first; only a host gone before the hack looked at it gets
+// its one line and status 1.
 enum class HostGoes { SoonAfterStart, WhileItDraws, RightAfterSigterm };
 
 struct HostEndCase {
@@ -344,7 +357,7 @@ void PrintTo(const HostEndCase& c, std::ostream* out) {
 
 class HackHostGoes : public HackTest, public testing::WithParamInterface<HostEndCase> {};
 
-TEST_P(HackHostGoes, EndsQuietlyWithZero) {
+TEST_P(HackHostGoes, EndsQuietly) {
     ASSERT_TRUE(screen_.Start(640, 480, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
     std::random_device entropy;
@@ -378,6 +391,11 @@ TEST_P(HackHostGoes, EndsQuietlyWithZero) {
                                     std::to_string(seed) + ", host gone after " +
                                     std::to_string(wait) + " ms): " + Describe(*end) +
                                     "\nthe hack's stderr:\n" + errors;
+        if (GetParam().when == HostGoes::RightAfterSigterm) {
+            ASSERT_TRUE(!end->exited && end->code == SIGTERM) << context;
+            ASSERT_EQ(errors, "") << context;
+            continue;
+        }
         ASSERT_TRUE(end->exited) << context;
         if (end->code == 1 && GetParam().when == HostGoes::SoonAfterStart) {
             // Gone before the hack looked at it: the one line that says so.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -52,6 +54,66 @@ std::string LogPrefix() {
     }
     mkdir("e2e-logs", 0755);
     return "e2e-logs/" + name;
+}
+
+bool ShowsAnyDisc(const Screenshot& shot) {
+    for (const Rgb& colour : kBodyColours) {
+        if (FindDisc(shot, colour).count > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ExpectBlackBeyondThePicture(const std::function<Screenshot()>& shoot,
+                                 std::chrono::milliseconds span, int width, int height,
+                                 int pictureWidth, int pictureHeight,
+                                 const std::string& failureShot) {
+    int looks = 0;
+    int strayLooks = 0;
+    // The first look with stray pixels: which, how many, and the first of them.
+    int firstStrayLook = 0;
+    int firstStrayCount = 0;
+    int strayX = 0;
+    int strayY = 0;
+    std::uint32_t strayPixel = 0;
+    PollUntil(span, [&] {
+        const Screenshot shot = shoot();
+        if (shot.width != width || shot.height != height) {
+            return false;
+        }
+        ++looks;
+        int stray = 0;
+        for (int row = 0; row < shot.height; ++row) {
+            for (int column = 0; column < shot.width; ++column) {
+                const std::uint32_t pixel = shot.pixels[row * shot.width + column];
+                if ((column < pictureWidth && row < pictureHeight) || pixel == 0) {
+                    continue;
+                }
+                if (stray == 0 && strayLooks == 0) {
+                    strayX = column;
+                    strayY = row;
+                    strayPixel = pixel;
+                }
+                ++stray;
+            }
+        }
+        if (stray > 0 && strayLooks++ == 0) {
+            firstStrayLook = looks;
+            firstStrayCount = stray;
+            WritePpm(shot, failureShot);
+        }
+        return false;
+    });
+    ASSERT_GT(looks, 0) << "no look was of " << width << " x " << height;
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06x", strayPixel);
+    EXPECT_EQ(strayLooks, 0) << strayLooks << " of " << looks
+                             << " looks show pixels beyond the program's picture that are not "
+                                "black; the first of them, look "
+                             << firstStrayLook << ", has " << firstStrayCount
+                             << " such pixels, the first at (" << strayX << ", " << strayY
+                             << ") of colour " << colour << ": " << failureShot;
 }
 
 void ExpectDiscsWithTrailsFramedOnTheMiddle(const std::function<Screenshot()>& shoot,

@@ -27,6 +27,20 @@ void ExpectPromptEnd(const std::function<bool()>& windowGone,
 // directory: e2e-logs/Suite.Name.
 std::string LogPrefix();
 
+// Whether the shot shows any of the discs, as every frame of the program does
+// once it draws (one body at least is always in view).
+bool ShowsAnyDisc(const Screenshot& shot);
+
+// Looks at `shoot()` for `span`, and fails the test where a look of
+// `width` x `height` shows anything but black beyond the program's picture,
+// the `pictureWidth` x `pictureHeight` at its top left; the first such look
+// is saved at `failureShot`. Looks of other sizes are passed over, but one
+// at least must be of that size.
+void ExpectBlackBeyondThePicture(const std::function<Screenshot()>& shoot,
+                                 std::chrono::milliseconds span, int width, int height,
+                                 int pictureWidth, int pictureHeight,
+                                 const std::string& failureShot);
+
 // Looks at `shoot()` for up to a minute until each colour has shown a fading
 // trail and three frames have shown all three discs whole with their mean
 // centre on the shot's middle; fails the test if not, saving the last shot

@@ -16,6 +16,7 @@
 #include "frame_analysis.h"
 #include "scene_checks.h"
 #include "virtual_screen.h"
+#include "wine_programs.h"
 #include "x_client.h"
 
 namespace {
@@ -52,7 +53,7 @@ protected:
                              std::to_string(value), "/f"}))
                 << "cannot keep " << name;
         }
-        const std::string scr = QUORANDEL_WIN32_SCR;
+        const std::string scr = Win32Scr();
         ASSERT_EQ(access(scr.c_str(), R_OK), 0)
             << "the Windows saver is not at " << scr << ": build it first (make build-win32)";
         // The pointer rests in the middle when the saver starts, as it does
@@ -61,7 +62,7 @@ protected:
         ASSERT_TRUE(saver_.Start({QUORANDEL_WINE, scr, "/s"},
                                  EnvironmentWithoutDisplay(
                                      {"DISPLAY=" + screen_.Name(),
-                                      "WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX, "WINEDEBUG=-all",
+                                      "WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
                                       "WINEDLLOVERRIDES=mscoree,mshtml="}),
                                  logPrefix_ + "-saver"));
         const bool shown = PollUntil(60s, [this] {
@@ -69,15 +70,8 @@ protected:
             return window_ != 0 || !saver_.Running();
         });
         ASSERT_TRUE(shown && window_ != 0) << "no window titled Quorandel appeared" << SaverLog();
-        ASSERT_TRUE(PollUntil(30s, [this] {
-            for (const Rgb& colour : kBodyColours) {
-                if (FindDisc(TakeScreenshot(X()), colour).count > 0) {
-                    return true;
-                }
-            }
-            return false;
-        })) << "no disc was drawn"
-            << SaverLog();
+        ASSERT_TRUE(PollUntil(30s, [this] { return ShowsAnyDisc(TakeScreenshot(X())); }))
+            << "no disc was drawn" << SaverLog();
     }
 
     // The Wine session of this test ends with it, before the next test's
@@ -89,7 +83,7 @@ protected:
         }
         ChildProcess wineserver;
         if (wineserver.Start({QUORANDEL_WINESERVER, "-w"},
-                             EnvironmentWithoutDisplay({"WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX}),
+                             EnvironmentWithoutDisplay({"WINEPREFIX=" + WinePrefix()}),
                              logPrefix_ + "-wineserver")) {
             wineserver.WaitForEnd(30s);
         }
@@ -108,7 +102,7 @@ protected:
         ChildProcess reg;
         if (!reg.Start(argv,
                        EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(),
-                                                  "WINEPREFIX=" QUORANDEL_E2E_WINEPREFIX,
+                                                  "WINEPREFIX=" + WinePrefix(),
                                                   "WINEDEBUG=-all",
                                                   "WINEDLLOVERRIDES=mscoree,mshtml="}),
                        logPrefix_ + "-reg")) {

@@ -76,10 +76,13 @@ protected:
         }
     }
 
-    // Runs a client of the session to its end: whether it succeeded.
+    // Runs a client of the session to its end: whether it succeeded. Its
+    // logs are named after its program, so that grim's are not overwritten
+    // by a later swaymsg's.
     bool Run(const std::vector<std::string>& argv) {
         ChildProcess client;
-        if (!user_.Start(client, argv, Environment(), logPrefix_ + "-client")) {
+        const std::string name = std::filesystem::path(argv[0]).filename().string();
+        if (!user_.Start(client, argv, Environment(), logPrefix_ + "-" + name)) {
             return false;
         }
         const std::optional<ProcessEnd> end = client.WaitForEnd(10s);
@@ -146,36 +149,41 @@ TEST_F(OnSwayWithTwoOutputs, ComesUpFullScreenWhereTheUserIsWithTheKeyboard) {
 TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
     constexpr int kStartWidth = 1280;  // the headless outputs' size
     constexpr int kStartHeight = 720;
+    constexpr int kWidth = 1600;
+    constexpr int kHeight = 900;
     StartProgramWithTheFocus();
     if (HasFatalFailure()) {
         return;
     }
+    // The program's picture is on the output before its mode changes: until
+    // then the output shows the desktop.
+    ASSERT_TRUE(PollUntil(30s, [this] { return ShowsAnyDisc(ShotOf("HEADLESS-1")); }))
+        << "no disc was drawn\n" << program_run_.Errors();
 
     ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
 
-    int looks = 0;
-    int strayPixels = 0;
-    Screenshot shot;
-    PollUntil(3s, [&] {
-        shot = ShotOf("HEADLESS-1");
-        if (shot.width != 1600 || shot.height != 900) {
+    // Just after the change the output may still show a frame sway drew
+    // before it had arranged the output anew at its new mode (the desktop's
+    // background at the old size, sway's grey beyond it): the output has been
+    // repainted for the new mode once two looks at the new size show
+    // different frames of the program.
+    Screenshot previous;
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        Screenshot shot = ShotOf("HEADLESS-1");
+        if (shot.width != kWidth || shot.height != kHeight || !ShowsAnyDisc(shot)) {
             return false;
         }
-        ++looks;
-        for (int row = 0; row < shot.height; ++row) {
-            for (int column = 0; column < shot.width; ++column) {
-                const bool beyond = column >= kStartWidth || row >= kStartHeight;
-                strayPixels += beyond && shot.pixels[row * shot.width + column] != 0 ? 1 : 0;
-            }
-        }
-        return false;
-    });
-    ASSERT_GT(looks, 0) << "the output did not take the new mode";
-    if (strayPixels > 0) {
-        WritePpm(shot, logPrefix_ + "-last.ppm");
-    }
-    EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in " << looks
-                              << " looks; last: " << logPrefix_ << "-last.ppm";
+        const bool newFrame =
+            previous.width == kWidth &&
+            CropOf(previous, 0, 0, kStartWidth, kStartHeight).pixels !=
+                CropOf(shot, 0, 0, kStartWidth, kStartHeight).pixels;
+        previous = std::move(shot);
+        return newFrame;
+    })) << "the output showed no new frame of the program at its new mode\n"
+        << program_run_.Errors();
+
+    ExpectBlackBeyondThePicture([this] { return ShotOf("HEADLESS-1"); }, 3s, kWidth, kHeight,
+                                kStartWidth, kStartHeight, logPrefix_ + "-stray.ppm");
     EXPECT_TRUE(program_run_.Running()) << program_run_.Errors();
 }
 

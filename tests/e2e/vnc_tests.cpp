@@ -220,31 +220,17 @@ TEST_P(OnAScreenMadeLarger, ShowsBlackBeyondItsPicture) {
     XMoveResizeWindow(x, window, 0, 0, kAfter.width, kAfter.height);
     XSync(x, False);
 
-    // Frames go on in the old area; what lies beyond it stays black.
-    int framesLookedAt = 0;
-    int strayPixels = 0;
-    Screenshot last;
-    PollUntil(3s, [&] {
-        const std::optional<Screenshot> shot = viewer.Capture();
-        if (!shot || shot->width != kAfter.width || shot->height != kAfter.height) {
-            return false;
-        }
-        last = *shot;
-        ++framesLookedAt;
-        for (int row = 0; row < shot->height; ++row) {
-            for (int column = 0; column < shot->width; ++column) {
-                const bool beyond = column >= kBefore.width || row >= kBefore.height;
-                strayPixels += beyond && shot->pixels[row * shot->width + column] != 0 ? 1 : 0;
+    // Frames go on in the old area; what lies beyond it is black from the
+    // moment the window covers it (its background is black), every look.
+    ExpectBlackBeyondThePicture(
+        [&] {
+            std::optional<Screenshot> shot = viewer.Capture();
+            if (!shot) {
+                ADD_FAILURE() << "the VNC viewer saw nothing: " << viewer.Error();
             }
-        }
-        return false;
-    });
-    ASSERT_GT(framesLookedAt, 0) << "the viewer saw no screen of the new size: " << viewer.Error();
-    if (strayPixels > 0) {
-        WritePpm(last, prefix + "-last.ppm");
-    }
-    EXPECT_EQ(strayPixels, 0) << "pixels beyond the program's picture are not black, in "
-                              << framesLookedAt << " looks; last: " << prefix << "-last.ppm";
+            return shot.value_or(Screenshot{});
+        },
+        3s, kAfter.width, kAfter.height, kBefore.width, kBefore.height, prefix + "-stray.ppm");
     EXPECT_TRUE(program.Running()) << program.Errors();
 }
 

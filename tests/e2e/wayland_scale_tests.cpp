@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,32 +24,6 @@ using namespace std::chrono_literals;
 
 constexpr int kOutputWidth = 1280;  // the output's real pixels
 constexpr int kOutputHeight = 720;
-
-// A binary PPM of 8-bit channels (grim's -t ppm), or an empty shot.
-Screenshot ReadPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maximum = 0;
-    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) {
-        return {};
-    }
-    in.get();  // the one white space before the pixels
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return {};
-    }
-    Screenshot shot;
-    shot.width = width;
-    shot.height = height;
-    shot.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
-        shot.pixels[i] = (static_cast<std::uint32_t>(bytes[3 * i]) << 16) |
-                         (static_cast<std::uint32_t>(bytes[3 * i + 1]) << 8) | bytes[3 * i + 2];
-    }
-    return shot;
-}
 
 // How many of the aligned 2 x 2 blocks that are not all black hold more
 // than one colour: none when the picture was drawn at half the size and

@@ -2,7 +2,8 @@
 # The packages as their users get them. The Debian package: lintian, the
 # desktop entry and AppStream validators, then installed with apt-get into a
 # clean Debian 12 root, run from PATH, its hack run there by MATE's screen
-# saver, and purged again. The Windows zip: its
+# saver and by XScreenSaver as the README's Install lines set it up, and
+# purged again. The Windows zip: its
 # files and the version resources of its programs.
 #   tests/package/check_packages.sh DIR    (DIR holds the .deb and the zip)
 # Needs root, for the chroot. The clean root is made once with debootstrap
@@ -32,21 +33,7 @@ deb=$(realpath "${debs[0]}")
 zip=$(realpath "${zips[0]}")
 version=$(dpkg-deb -f "$deb" Version)
 
-passed=0
-failed=0
-# check NAME COMMAND...: one check; its output is shown when it fails.
-check() {
-  local name=$1 output
-  shift
-  if output=$("$@" 2>&1); then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $name"
-    [ -n "$output" ] && sed 's/^/    /' <<<"$output"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 root=$work/root
@@ -68,8 +55,16 @@ dpkg-deb -x "$deb" "$unpacked"
 # Its warnings and notes are shown too, for whoever reads the log.
 lintian --pedantic --display-info "$deb" 2>/dev/null | sed 's/^/lintian: /'
 check "lintian finds no errors" lintian --fail-on error "$deb"
-check "the program's desktop entry is valid" \
-  desktop-file-validate "$unpacked/usr/share/applications/quorandel.desktop"
+# Valid, and without hints either: a hint says, for one, that the entry has
+# more than one main category, which lists it twice in some menus.
+valid_without_hints() {
+  local output
+  output=$(desktop-file-validate "$1" 2>&1) || { echo "$output"; return 1; }
+  echo "$output"
+  [ -z "$output" ]
+}
+check "the program's desktop entry is valid, with no hints" \
+  valid_without_hints "$unpacked/usr/share/applications/quorandel.desktop"
 check "the screen saver's desktop entry is valid" \
   desktop-file-validate "$unpacked/usr/share/applications/screensavers/quorandel.desktop"
 metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
@@ -210,13 +205,33 @@ body_pixels() {
   convert "$1" -format %c histogram:info:- |
     awk '/#FF6432|#3296FF|#FFFFC8/ { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }
-mate_runs_the_hack() {
-  local display server hack shot i seen=0
+# A virtual X screen of the host's, of its own number, which the root's
+# programs reach through its abstract socket: its number in $display, its
+# process in $server; fails where none started.
+start_virtual_screen() {
+  local i
   Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.display" 2>"$work/xvfb.log" &
   server=$!
   for i in $(seq 100); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
   display=:$(head -1 "$work/xvfb.display")
   [ "$display" != ":" ] || { echo "no virtual X screen"; kill "$server"; return 1; }
+}
+# Takes shots of the virtual screen $display into $1 until one shows the
+# bodies (at most $2 shots, a quarter of a second apart), and says how much
+# of them the last one showed.
+scene_shown() {
+  local shot=$1 i
+  for i in $(seq "$2"); do
+    import -display "$display" -window root "$shot" 2>/dev/null
+    [ "$(body_pixels "$shot")" -ge 30 ] && break
+    sleep 0.25
+  done
+  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  [ "$(body_pixels "$shot")" -ge 30 ]
+}
+mate_runs_the_hack() {
+  local display server hack i seen=0
+  start_virtual_screen || return 1
   mkfifo "$root/tmp/shots-taken" && chmod 666 "$root/tmp/shots-taken"
   chroot --userspec=saver:saver "$root" env -i PATH=/usr/bin:/bin HOME=/home/saver DISPLAY="$display" \
     timeout 120 dbus-run-session -- sh -c '
@@ -236,13 +251,7 @@ mate_runs_the_hack() {
     sleep 0.2
   done
   echo "hack processes: ${hack:-none}; the program's: $(processes_running /usr/bin/quorandel)"
-  shot=$work/mate-shot.png
-  for i in $(seq 40); do
-    import -display "$display" -window root "$shot" 2>/dev/null
-    [ "$(body_pixels "$shot")" -ge 30 ] && { seen=1; break; }
-    sleep 0.25
-  done
-  echo "body pixels in the last shot: $(body_pixels "$shot")"
+  scene_shown "$work/mate-shot.png" 40 && seen=1
   # Deactivated, mate ends the hack; mate itself goes only seconds later.
   timeout 10 sh -c 'echo done >"$1"' sh "$root/tmp/shots-taken"
   local left
@@ -262,6 +271,127 @@ mate_runs_the_hack() {
 check "mate-screensaver and D-Bus install into the clean root" mate_packages_installed
 check "mate-screensaver finds the theme, runs the hack, which shows the scene and ends on deactivation" \
   mate_runs_the_hack
+
+# The README's Install lines for Debian, run as written by an ordinary user
+# with a fresh home in the root: its install line, then its lines for
+# XScreenSaver, which then runs the hack by its full path, the scene shows,
+# and the hack ends as the daemon asks (its verbose log calls no end
+# abnormal). The lines are read from the README, each the fenced block that
+# follows a sentence of its, so that a README whose lines drift fails here.
+readme=$(realpath "$(dirname "$0")/../../README.md")
+# readme_block SENTENCE: the lines of the README's fenced block that follows
+# SENTENCE (looked for in the prose since the block before, however its lines
+# are wrapped), without the fence's indentation; says so and fails where no
+# block follows it.
+readme_block() {
+  awk -v sentence="$1" '
+    /^[ \t]*```/ {
+      if (state == "taking") { done = 1; exit }
+      if (state == "skipping") { state = ""; prose = ""; next }
+      gsub(/[ \t]+/, " ", prose)
+      if (index(prose, sentence)) {
+        state = "taking"
+        match($0, /^[ \t]*/)
+        indent = RLENGTH
+      } else {
+        state = "skipping"
+      }
+      next
+    }
+    state == "taking" { print substr($0, indent + 1); next }
+    state == "" { prose = prose " " $0 }
+    END { exit !done }' "$readme" && return
+  echo "README.md: no fenced block follows \"$1\""
+  return 1
+}
+readme_user=reader
+readme_home=/home/$readme_user
+# Runs its arguments as the README's user, in the root, on the virtual
+# screen in $display.
+as_readme_user() {
+  chroot --userspec="$readme_user:$readme_user" "$root" env -i PATH=/usr/bin:/bin \
+    HOME="$readme_home" DISPLAY="${display:-}" "$@"
+}
+# XScreenSaver, and sudo for the user: the install line is run as written,
+# with its sudo, by the user, from a clone of the user's own, so that the
+# relative path it names is taken from where the README says it is run.
+readme_packages_installed() {
+  in_root apt-get install -y -qq --no-install-recommends xscreensaver sudo >"$work/readme-install.log" 2>&1 ||
+    { tail -20 "$work/readme-install.log"; return 1; }
+  in_root useradd --create-home --shell /bin/bash "$readme_user" &&
+    echo "$readme_user ALL=(root) NOPASSWD: ALL" >"$root/etc/sudoers.d/$readme_user" &&
+    chmod 0440 "$root/etc/sudoers.d/$readme_user"
+}
+readme_lines_work() {
+  local install saver clone=$readme_home/quorandel log=$readme_home/xscreensaver.log
+  local display server daemon hack i seen=0 left
+  install=$(readme_block "**Debian 12**: install the package") || { echo "$install"; return 1; }
+  saver=$(readme_block "these lines make Quorandel the one screen saver") || { echo "$saver"; return 1; }
+  # The block's first line makes the packages, which this run was given: they
+  # go where it leaves them in the user's clone. The rest runs as written.
+  [ "$(sed -n 1p <<<"$install")" = "make package" ] ||
+    { printf 'the install block does not begin with make package:\n%s\n' "$install"; return 1; }
+  mkdir -p "$root$clone/build/packages" && cp "$deb" "$root$clone/build/packages/" &&
+    in_root chown -R "$readme_user:$readme_user" "$clone" || return 1
+  # Installed before, by this test's own line: gone, so that the README's
+  # line installs it.
+  in_root apt-get remove -y -qq quorandel >"$work/readme-remove.log" 2>&1 ||
+    { cat "$work/readme-remove.log"; return 1; }
+  # apt-get asks before it installs more than it was named; the user says yes.
+  echo y | as_readme_user bash -c 'cd "$1" && eval "$2"' bash "$clone" "$(sed 1d <<<"$install")" \
+    >"$work/readme-apt.log" 2>&1
+  echo "the README's install line, as the user ran it:"
+  tail -5 "$work/readme-apt.log" | sed 's/^/  /'
+  [ "$(in_root dpkg-query -W -f='${Status}' quorandel 2>/dev/null)" = "install ok installed" ] ||
+    { echo "it did not install the package:"; cat "$work/readme-apt.log"; return 1; }
+  as_readme_user bash -c "$saver" || { echo "the README's lines for ~/.xscreensaver failed"; return 1; }
+  echo "~/.xscreensaver, as the README's lines wrote it:"
+  sed 's/^/  /' "$root$readme_home/.xscreensaver"
+
+  start_virtual_screen || return 1
+  # Without its splash, which would only delay the test.
+  as_readme_user timeout 120 xscreensaver --no-splash --verbose --log "$log" >"$work/readme-daemon.out" 2>&1 &
+  daemon=$!
+  for i in $(seq 300); do as_readme_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+  # An activation that comes as the daemon is still starting may be lost:
+  # it is asked again every two seconds until a hack runs.
+  for i in $(seq 300); do
+    [ $((i % 20)) -eq 1 ] && as_readme_user xscreensaver-command -activate >/dev/null 2>&1
+    hack=$(processes_running /usr/libexec/xscreensaver/quorandel)
+    [ -n "$hack" ] && break
+    sleep 0.1
+  done
+  echo "hack processes: ${hack:-none}"
+  scene_shown "$work/readme-shot.png" 120 && seen=1
+  # The daemon and its drawing process act on the deactivation and on each
+  # other's ends only once something wakes their event loops: a user's mouse
+  # does, so the pointer moves while the test waits.
+  as_readme_user xscreensaver-command -deactivate >/dev/null 2>&1
+  for i in $(seq 100); do
+    left=$(processes_running /usr/libexec/xscreensaver/quorandel)
+    [ -z "$left" ] && break
+    DISPLAY=$display xdotool mousemove $((100 + i % 2)) 100
+    sleep 0.1
+  done
+  # Unblanking ends with the end of the daemon's drawing process: what it
+  # saw of the hack's end is in the log by then.
+  for i in $(seq 100); do
+    grep -q "xscreensaver-gfx exited" "$root$log" && break
+    DISPLAY=$display xdotool mousemove $((100 + i % 2)) 100
+    sleep 0.1
+  done
+  as_readme_user xscreensaver-command -exit >/dev/null 2>&1
+  wait "$daemon"
+  kill "$server"; wait "$server" 2>/dev/null
+  cp "$root$log" "$work/readme-xscreensaver.log"
+  grep -E "forked|child pid|abnormally|terminated|X Error" "$work/readme-xscreensaver.log"
+  [ -n "$hack" ] && [ "$seen" -eq 1 ] && [ -z "$left" ] &&
+    grep -qF 'forked "/usr/libexec/xscreensaver/quorandel --root"' "$work/readme-xscreensaver.log" &&
+    ! grep -qE "abnormally|X Error" "$work/readme-xscreensaver.log"
+}
+check "xscreensaver and sudo install into the clean root" readme_packages_installed
+check "the README's Install lines work as written: the package installs, and XScreenSaver runs the hack by its full path, which shows the scene and ends as the daemon asks" \
+  readme_lines_work
 
 # Purged, nothing of the package stays: every file is gone, and so is every
 # directory that no other package owns.
@@ -338,5 +468,4 @@ check "README.txt says what both files are and how to install the saver" \
   sh -c 'grep -q "^quorandel.exe" "$1" && grep -q "^quorandel.scr" "$1" && grep -q "Install" "$1" && grep -q "SysWOW64" "$1"' \
   sh "$work/zip/$top/README.txt"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+end_of_checks

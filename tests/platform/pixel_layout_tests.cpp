@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gdi/pixel_layout.h"
 #include "platform/gdi/surface.h"
-#include "platform/window/pixel_layout.h"
 
 namespace {
 

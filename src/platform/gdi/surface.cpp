@@ -12,12 +12,13 @@ void AttachPixels(Surface& surface, std::uint32_t* pixels, int width, int height
     StartChangeMap(surface, knownBlack);
 }
 
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
 PixelRect ClipToSurface(const Surface& surface, PixelRect rect) {
-    rect.left = std::max(rect.left, 0);
-    rect.top = std::max(rect.top, 0);
-    rect.right = std::min(rect.right, surface.width);
-    rect.bottom = std::min(rect.bottom, surface.height);
-    return rect;
+    return Intersection(rect, {0, 0, surface.width, surface.height});
 }
 
 void CopyPixels(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,

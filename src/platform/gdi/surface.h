@@ -33,6 +33,8 @@ PixelRect ClipToSurface(const Surface& surface, PixelRect rect);
 inline bool IsEmpty(const PixelRect& rect) {
     return rect.left >= rect.right || rect.top >= rect.bottom;
 }
+// The part two rectangles share; empty when they share none.
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 
 inline std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
     return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x;

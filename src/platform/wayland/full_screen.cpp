@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/wayland/sdl_wayland_window.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ constexpr std::uint32_t kSetFullscreen = 11;
 
 }  // namespace
 
-void GoFullScreenWhereTheUserIs(SDL_Window* window) {
-    const WaylandWindowOf wayland = WaylandWindowOfSdl(window);
+void GoFullScreenWhereTheUserIs(const WaylandWindowOf& wayland) {
     if (wayland.toplevel == nullptr) {
         return;
     }

@@ -6,8 +6,8 @@
 // keyboard, so Escape works at once.
 #pragma once
 
-struct SDL_Window;
+#include "platform/wayland/window_handles.h"
 
 // Asks the compositor to show the (shown) window full screen on the output
 // of its choice.
-void GoFullScreenWhereTheUserIs(SDL_Window* window);
+void GoFullScreenWhereTheUserIs(const WaylandWindowOf& wayland);

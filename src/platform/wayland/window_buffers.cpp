@@ -1,6 +1,5 @@
 #include "platform/wayland/window_buffers.h"
 
-#include <SDL.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,11 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/surface.h"
-#include "platform/wayland/sdl_wayland_window.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ struct ShmBuffer {
     bool held = false;  // the compositor has it and may still read it
     // What the pane's other buffer showed since this one was last written:
     // it lacks those rectangles.
-    std::vector<SDL_Rect> behind;
+    std::vector<PixelRect> behind;
     int behindCount = 0;
     bool behindWhole = true;  // lacks everything: new, or too far behind
 };
@@ -34,7 +33,7 @@ struct ShmBuffer {
 struct Pane {
     wl_surface* surface = nullptr;  // our own, or SDL's where there are no subsurfaces
     wl_subsurface* subsurface = nullptr;
-    SDL_Rect area = {};  // in the window's pixels
+    PixelRect area = {};  // in the window's pixels
     // Buffer i shows the pane's part of the window's image i.
     std::array<ShmBuffer, 2> buffers;
 };
@@ -50,7 +49,7 @@ struct WaylandWindowBuffers {
     wl_subcompositor* subcompositor = nullptr;
     wl_buffer* backdrop = nullptr;  // SDL's surface's content under the panes: black, never written
     bool backdropShown = false;
-    std::uint32_t windowCommitted = 0;  // when SDL's surface was last committed, in SDL's ticks
+    std::uint32_t windowCommitted = 0;  // when SDL's surface was last committed, in milliseconds
     void* mapped = nullptr;
     std::size_t mappedBytes = 0;
     int width = 0;   // in pixels
@@ -62,7 +61,7 @@ struct WaylandWindowBuffers {
     int across = 0;
     // A frame's rectangles cut at the panes' edges, gathered pane by pane:
     // pane i's are pieces[first[i]] up to pieces[first[i + 1]].
-    std::vector<SDL_Rect> pieces;
+    std::vector<PixelRect> pieces;
     std::vector<int> first;
     wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
 };
@@ -150,14 +149,17 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     for (Pane& pane : b.panes) {
         // One rectangle per run of tiles is the most a present sends; each
         // buffer keeps as many of what it missed as the pane has tiles.
+        const int paneWidth = pane.area.right - pane.area.left;
+        const int paneHeight = pane.area.bottom - pane.area.top;
         const std::size_t rectsMax =
-            static_cast<std::size_t>((pane.area.w + 15) / 16) * ((pane.area.h + 15) / 16);
-        const std::size_t at = (static_cast<std::size_t>(pane.area.y) * b.width + pane.area.x) * 4;
+            static_cast<std::size_t>((paneWidth + 15) / 16) * ((paneHeight + 15) / 16);
+        const std::size_t at =
+            (static_cast<std::size_t>(pane.area.top) * b.width + pane.area.left) * 4;
         for (std::size_t i = 0; i < pane.buffers.size(); ++i) {
             ShmBuffer& buffer = pane.buffers[i];
             buffer.buffer =
-                wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one + at), pane.area.w,
-                                          pane.area.h, stride, WL_SHM_FORMAT_XRGB8888);
+                wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one + at), paneWidth,
+                                          paneHeight, stride, WL_SHM_FORMAT_XRGB8888);
             wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
             buffer.behind.resize(rectsMax);
         }
@@ -176,10 +178,10 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     return true;
 }
 
-void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const SDL_Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.x, PixelAt(from, r.x, y),
-                    static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
+void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const PixelRect& r) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.left, PixelAt(from, r.left, y),
+                    static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t));
     }
 }
 
@@ -208,7 +210,7 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
     for (int y = 0; y < b.height; y += b.side) {
         for (int x = 0; x < b.width; x += b.side) {
             Pane pane;
-            pane.area = {x, y, std::min(b.side, b.width - x), std::min(b.side, b.height - y)};
+            pane.area = {x, y, std::min(x + b.side, b.width), std::min(y + b.side, b.height)};
             pane.surface = wl_compositor_create_surface(b.compositor);
             pane.subsurface =
                 wl_subcompositor_get_subsurface(b.subcompositor, pane.surface, b.window);
@@ -218,7 +220,8 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
             wl_surface_set_input_region(pane.surface, nothing);
             wl_region_destroy(nothing);
             wl_region* all = wl_compositor_create_region(b.compositor);
-            wl_region_add(all, 0, 0, pane.area.w / b.scale, pane.area.h / b.scale);
+            wl_region_add(all, 0, 0, (pane.area.right - x) / b.scale,
+                          (pane.area.bottom - y) / b.scale);
             wl_surface_set_opaque_region(pane.surface, all);
             wl_region_destroy(all);
             wl_surface_set_buffer_scale(pane.surface, b.scale);
@@ -238,7 +241,10 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
 // a commit that attached a buffer.
 void CommitWindowSurface(WaylandWindowBuffers& b) {
     constexpr std::uint32_t kWindowCommitEvery = 1000;  // milliseconds
-    const std::uint32_t now = SDL_GetTicks();
+    const auto now = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     if (b.backdropShown && now - b.windowCommitted < kWindowCommitEvery) {
         return;
     }
@@ -251,9 +257,8 @@ void CommitWindowSurface(WaylandWindowBuffers& b) {
 
 }  // namespace
 
-WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, int height,
-                                                 int scale) {
-    const WaylandWindowOf wayland = WaylandWindowOfSdl(window);
+WaylandWindowBuffers* CreateWaylandWindowBuffers(const WaylandWindowOf& wayland, int width,
+                                                 int height, int scale) {
     if (wayland.display == nullptr || wayland.surface == nullptr) {
         return nullptr;
     }
@@ -344,14 +349,18 @@ namespace {
 
 // Calls `each(pane index, piece)` for every piece of `rects` within a pane.
 template <typename Each>
-void ForEachPiece(const WaylandWindowBuffers& b, const SDL_Rect* rects, int count, Each each) {
+void ForEachPiece(const WaylandWindowBuffers& b, const PixelRect* rects, int count, Each each) {
     for (int i = 0; i < count; ++i) {
-        const SDL_Rect& r = rects[i];
-        for (int row = r.y / b.side; row <= (r.y + r.h - 1) / b.side; ++row) {
-            for (int column = r.x / b.side; column <= (r.x + r.w - 1) / b.side; ++column) {
+        const PixelRect& r = rects[i];
+        if (IsEmpty(r)) {
+            continue;
+        }
+        for (int row = r.top / b.side; row <= (r.bottom - 1) / b.side; ++row) {
+            for (int column = r.left / b.side; column <= (r.right - 1) / b.side; ++column) {
                 const int index = row * b.across + column;
-                SDL_Rect piece;
-                if (SDL_IntersectRect(&r, &b.panes[static_cast<std::size_t>(index)].area, &piece)) {
+                const PixelRect piece =
+                    Intersection(r, b.panes[static_cast<std::size_t>(index)].area);
+                if (!IsEmpty(piece)) {
                     each(index, piece);
                 }
             }
@@ -361,9 +370,9 @@ void ForEachPiece(const WaylandWindowBuffers& b, const SDL_Rect* rects, int coun
 
 // Gathers the frame's rectangles pane by pane (b.pieces, b.first); false
 // where there are more pieces than room, when the caller sends whole panes.
-bool GatherPieces(WaylandWindowBuffers& b, const SDL_Rect* rects, int count) {
+bool GatherPieces(WaylandWindowBuffers& b, const PixelRect* rects, int count) {
     std::fill(b.first.begin(), b.first.end(), 0);
-    ForEachPiece(b, rects, count, [&](int index, const SDL_Rect&) { ++b.first[index + 1]; });
+    ForEachPiece(b, rects, count, [&](int index, const PixelRect&) { ++b.first[index + 1]; });
     for (std::size_t i = 1; i < b.first.size(); ++i) {
         b.first[i] += b.first[i - 1];
     }
@@ -371,7 +380,7 @@ bool GatherPieces(WaylandWindowBuffers& b, const SDL_Rect* rects, int count) {
         return false;
     }
     // Each pane's next free place, counted down from the start of the next.
-    ForEachPiece(b, rects, count, [&](int index, const SDL_Rect& piece) {
+    ForEachPiece(b, rects, count, [&](int index, const PixelRect& piece) {
         b.pieces[static_cast<std::size_t>(b.first[index]++)] = piece;
     });
     // Every start moved on by its own count: put them back.
@@ -385,14 +394,14 @@ bool GatherPieces(WaylandWindowBuffers& b, const SDL_Rect* rects, int count) {
 }  // namespace
 
 void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
-                                 const SDL_Rect* rects, int count) {
+                                 const PixelRect* rects, int count) {
     const bool gathered = GatherPieces(b, rects, count);
     bool framed = false;
     for (std::size_t index = 0; index < b.panes.size(); ++index) {
         Pane& pane = b.panes[index];
         // The pane's pieces of the frame, or, where they did not fit, the
         // whole pane if anything of it changed.
-        const SDL_Rect* within = gathered ? &b.pieces[static_cast<std::size_t>(b.first[index])]
+        const PixelRect* within = gathered ? &b.pieces[static_cast<std::size_t>(b.first[index])]
                                           : &pane.area;
         const int withinCount = gathered ? b.first[index + 1] - b.first[index]
                                          : (b.first[index + 1] > b.first[index] ? 1 : 0);
@@ -438,16 +447,18 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
         const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(pane.surface)) >=
                               WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
         for (int i = 0; i < withinCount; ++i) {
-            const SDL_Rect r = {within[i].x - pane.area.x, within[i].y - pane.area.y, within[i].w,
-                                within[i].h};
+            const PixelRect r = {within[i].left - pane.area.left, within[i].top - pane.area.top,
+                                 within[i].right - pane.area.left,
+                                 within[i].bottom - pane.area.top};
             if (inBuffer) {
-                wl_surface_damage_buffer(pane.surface, r.x, r.y, r.w, r.h);
+                wl_surface_damage_buffer(pane.surface, r.left, r.top, r.right - r.left,
+                                         r.bottom - r.top);
             } else {
-                const int left = r.x / b.scale;
-                const int top = r.y / b.scale;
+                const int left = r.left / b.scale;
+                const int top = r.top / b.scale;
                 wl_surface_damage(pane.surface, left, top,
-                                  (r.x + r.w + b.scale - 1) / b.scale - left,
-                                  (r.y + r.h + b.scale - 1) / b.scale - top);
+                                  (r.right + b.scale - 1) / b.scale - left,
+                                  (r.bottom + b.scale - 1) / b.scale - top);
             }
         }
         // One frame callback a frame, on the first pane it changed: the next

@@ -19,17 +19,16 @@
 
 #include <cstdint>
 
-struct SDL_Window;
-struct SDL_Rect;
-struct Surface;
+#include "platform/gdi/surface.h"
+#include "platform/wayland/window_handles.h"
 
 struct WaylandWindowBuffers;
 
 // Buffers for the window's surface of width x height pixels, shown at
-// `scale` pixels a logical pixel; nullptr where the window is not on
-// Wayland or the compositor offers no shared memory.
-WaylandWindowBuffers* CreateWaylandWindowBuffers(SDL_Window* window, int width, int height,
-                                                 int scale);
+// `scale` pixels a logical pixel; nullptr where the compositor offers no
+// shared memory.
+WaylandWindowBuffers* CreateWaylandWindowBuffers(const WaylandWindowOf& wayland, int width,
+                                                 int height, int scale);
 void DestroyWaylandWindowBuffers(WaylandWindowBuffers* buffers);
 
 // Whether a frame may go now: a buffer is free and the compositor took the
@@ -39,4 +38,4 @@ bool WaylandWindowBuffersReady(WaylandWindowBuffers& buffers);
 // Shows those rectangles of `pixels` (the window's XRGB pixels, as large as
 // the buffers) on the window, in a free buffer.
 void PresentWaylandWindowBuffers(WaylandWindowBuffers& buffers, const Surface& pixels,
-                                 const SDL_Rect* rects, int count);
+                                 const PixelRect* rects, int count);

@@ -1,27 +1,23 @@
 // The clocks the program reads: the calendar in whole seconds, under the name
-// of the Windows C runtime, the milliseconds since the start (for the savers'
-// frame rate), and the pause between frames.
-#include <SDL.h>
-
+// of the Windows C runtime, the milliseconds since some start (for the
+// savers' frame rate), and the pause between frames.
+#include <chrono>
 #include <ctime>
 
 #include "platform/win32.h"
 #include "platform/window/window_record.h"
-#include "platform/x11/input_waiting.h"
 
-// On X the pause watches SDL's connection as it sleeps, which spares the next
-// pass's message pump a look of its own (input_waiting.h).
+// The backend's pause, which may watch the display's connection as it sleeps
+// (on X it does, sparing the next pass's message pump a look of its own).
 void WINAPI Sleep(DWORD milliseconds) {
-    HWND window = FirstWindow();
-    if (window == nullptr || !X11PauseWatchingInput(window->sdl, milliseconds)) {
-        SDL_Delay(milliseconds);
-    }
+    Driver().screen.pause(FirstDisplayWindow(), milliseconds);
 }
 
-// SDL counts from its start, which comes before any frame: as Windows', the
-// count only goes on, wrapping after 49 days.
+// A steady count, as Windows' is, that wraps after 49 days: only the
+// differences of two counts mean anything.
 DWORD WINAPI GetTickCount() {
-    return static_cast<DWORD>(SDL_GetTicks());
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 __time64_t _time64(__time64_t* timer) {

@@ -1,105 +1,43 @@
-// Opening the display. SDL would quietly fall back to an invisible offscreen
-// driver when no display is there, and the program would animate where nobody
-// can see it or press Escape; so the drivers that show nothing are used only
-// when asked for by name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
-#include <SDL.h>
+// The display backend the windows go through, and its display opened.
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-
-#include "platform/wayland/seat.h"
 #include "platform/window/display.h"
-#include "platform/window/display_lost.h"
-#include "platform/x11/default_visual.h"
+#include "platform/window/window_record.h"
 
 namespace {
 
-void SetPresentationHints() {
-    // A Win32 top-most window neither stops the screen saver nor minimises
-    // when it loses the focus.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The program's one window is borderless: no decoration library (which
-    // complains on stderr where it finds no plugins) is wanted on Wayland.
-    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-}
-
-// How SDL makes a window surface where it makes one (the offscreen driver
-// that tests and benchmarks ask for): straight in memory. SDL's default GL
-// path would start a software renderer with a crowd of threads on machines
-// without a GPU. On X and Wayland the layer presents by itself and SDL makes
-// no window surface at all (window_pixels.cpp).
-void SetFramebufferHint() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
-
-// Drivers that show nothing, and one that cannot work here: Wayland finds a
-// display named by its socket's name only in XDG_RUNTIME_DIR, and complains
-// on stderr without it; a WAYLAND_DISPLAY of a whole path needs no such
-// directory.
-bool Skipped(const char* driver) {
-    for (const char* headless : {"offscreen", "dummy", "evdev"}) {
-        if (std::strcmp(driver, headless) == 0) {
-            return true;
-        }
-    }
-    const char* socket = std::getenv("WAYLAND_DISPLAY");
-    const bool wholePath = socket != nullptr && socket[0] == '/';
-    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr &&
-           !wholePath;
-}
-
-// Starts SDL's video on `driver` (SDL_VIDEODRIVER's or the hint's), with
-// our X windows' visual chosen first where that is X11.
-bool StartVideo(const char* driver) {
-    if (SDL_strcasecmp(driver, "x11") == 0) {
-        AskForTheDefaultVisual();
-    }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
+// Constant-initialised, so that connecting before main (from another file's
+// initialiser) finds it in place whatever the order of initialisation.
+constinit const DisplayDriver* g_driver = nullptr;
 
 }  // namespace
 
-bool OpenDisplay(const char* onlyDriver) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        return true;
-    }
-    SetPresentationHints();
-    EndWhenXDisplayIsLost();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && *asked != 0) {
-        if (!StartVideo(asked)) {
-            return false;
-        }
-        SetFramebufferHint();
-        return true;
-    }
-    if (onlyDriver != nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, onlyDriver);
-        if (!StartVideo(onlyDriver)) {
-            return false;
-        }
-        SetFramebufferHint();
-        return true;
-    }
-    bool seatless = false;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* driver = SDL_GetVideoDriver(i);
-        if (Skipped(driver)) {
-            continue;
-        }
-        if (std::strcmp(driver, "wayland") == 0 && !WaylandOffersASeat()) {
-            seatless = true;
-            continue;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (StartVideo(driver)) {
-            SetFramebufferHint();
-            return true;
-        }
-    }
-    SDL_SetError(seatless ? "the Wayland display has no seat, no keyboard or pointer"
-                          : "no display could be opened");
-    return false;
+void ConnectDisplayDriver(const DisplayDriver& driver) {
+    g_driver = &driver;
+}
+
+const DisplayDriver& Driver() {
+    return *g_driver;
+}
+
+bool EnsureDisplay() {
+    return g_driver->screen.isOpen() || g_driver->screen.open(nullptr);
+}
+
+bool OpenDisplay() {
+    return EnsureDisplay();
+}
+
+const char* DisplayError() {
+    return g_driver->screen.lastError();
+}
+
+void EndWithDisplayLost() {
+    std::fprintf(stderr, "%s: lost its display (the display server has gone)\n",
+                 program_invocation_short_name);
+    // Nothing at exit can reach the display any more: handing the focus
+    // back would only fail again.
+    _exit(1);
 }

@@ -2,8 +2,6 @@
 // display, then calls WinMain with the module handle, no previous instance,
 // the command line after the program's name and the default show command, and
 // ends the process with WinMain's result.
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
@@ -33,7 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "%s: cannot open a display (%s); start it in a desktop session, or set "
                      "DISPLAY to a running X server\n",
-                     program, SDL_GetError());
+                     program, DisplayError());
         return 1;
     }
     std::string commandLine;

@@ -1,14 +1,9 @@
 // The thread's message queue: posted messages, the quit message and input, in
 // the order in which Win32 hands them out.
-#include <SDL.h>
-
 #include <array>
 
-#include "platform/window/display_lost.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
-#include "platform/x11/foreign_children.h"
-#include "platform/x11/input_waiting.h"
 
 namespace {
 
@@ -60,97 +55,56 @@ MessageRing g_input;
 bool g_quitPending = false;
 int g_quitCode = 0;
 
-UINT VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return 'A' + (key - SDLK_a);
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return '0' + (key - SDLK_0);
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return VK_F1 + (key - SDLK_F1);
-    }
-    switch (key) {
-        case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_RETURN: return VK_RETURN;
-        case SDLK_SPACE: return VK_SPACE;
-        case SDLK_TAB: return VK_TAB;
-        case SDLK_BACKSPACE: return VK_BACK;
-        case SDLK_LEFT: return VK_LEFT;
-        case SDLK_RIGHT: return VK_RIGHT;
-        case SDLK_UP: return VK_UP;
-        case SDLK_DOWN: return VK_DOWN;
-        default: return 0xFF;  // a key with no virtual-key code here
-    }
-}
-
-HWND KeyboardWindow(std::uint32_t sdlId) {
-    HWND window = WindowFromSdlId(sdlId);
-    return window != nullptr ? window : FirstWindow();
-}
-
-// Turns what SDL has gathered into window messages. A close request is sent
-// to the window procedure at once, as Win32 delivers sent messages inside
-// PeekMessage; key strokes are queued as input.
+// Turns what the display gathered into window messages. A close request is
+// sent to the window procedure at once, as Win32 delivers sent messages
+// inside PeekMessage; key strokes are queued as input.
 void PumpInput() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    const DisplayDriver& driver = Driver();
+    if (!driver.screen.isOpen()) {
         return;
     }
-    // One look at the display per call; each SDL_PollEvent would look again.
-    PumpForeignEvents();
-    // SDL's pump is left out where its X connection has nothing for it, but
-    // runs every few calls whatever: it also turns a SIGINT or SIGTERM into
-    // its quit event, and does SDL's other periodic work.
-    static unsigned skipped = 0;
-    constexpr unsigned kMostSkipped = 7;
-    if (skipped < kMostSkipped && !X11InputWaiting(FirstWindow() ? FirstWindow()->sdl : nullptr)) {
-        ++skipped;
-    } else {
-        skipped = 0;
-        SDL_PumpEvents();
-    }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            HWND window = KeyboardWindow(event.key.windowID);
-            if (window == nullptr) {
-                continue;
-            }
-            const bool down = event.type == SDL_KEYDOWN;
-            LPARAM flags = 1 | (static_cast<LPARAM>(event.key.keysym.scancode & 0xFF) << 16);
-            if (!down) {
-                flags |= static_cast<LPARAM>(3) << 30;
-            } else if (event.key.repeat != 0) {
-                flags |= static_cast<LPARAM>(1) << 30;
-            }
-            MSG msg{window, down ? static_cast<UINT>(WM_KEYDOWN) : static_cast<UINT>(WM_KEYUP),
-                    VirtualKey(event.key.keysym.sym), flags, event.key.timestamp, {0, 0}};
-            g_input.Push(msg);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            HWND window = WindowFromSdlId(event.window.windowID);
-            if (window == nullptr) {
-                continue;
-            }
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    window->proc(window, WM_CLOSE, 0, 0);
+    driver.foreign.pump();
+    driver.events.pump(FirstDisplayWindow());
+    DisplayEvent event;
+    while (driver.events.next(FirstDisplayWindow(), event)) {
+        switch (event.kind) {
+            case DisplayEvent::Kind::Key: {
+                // The window the display names, or the first: it has the keyboard.
+                HWND window = WindowFromHandle(event.window);
+                window = window != nullptr ? window : FirstWindow();
+                if (window == nullptr) {
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    NeedWholeCopy(window);
-                    break;
-                default:
-                    break;
-            }
-        } else if (event.type == SDL_QUIT) {
-            EndIfWaylandDisplayIsLost();
-            // The session asks the program to end (or the last window was
-            // closed): every window still open gets a close request.
-            for (HWND window = FirstWindow(); window != nullptr; window = FirstWindow()) {
-                window->proc(window, WM_CLOSE, 0, 0);
-                if (WindowFromHandle(window) != nullptr) {
-                    break;  // the procedure chose to keep it open
                 }
+                LPARAM flags = 1 | (static_cast<LPARAM>(event.scanCode & 0xFF) << 16);
+                if (!event.down) {
+                    flags |= static_cast<LPARAM>(3) << 30;
+                } else if (event.repeat) {
+                    flags |= static_cast<LPARAM>(1) << 30;
+                }
+                const UINT message = event.down ? WM_KEYDOWN : WM_KEYUP;
+                g_input.Push(MSG{window, message, event.virtualKey, flags, event.time, {0, 0}});
+                break;
             }
+            case DisplayEvent::Kind::Close:
+                if (HWND window = WindowFromHandle(event.window)) {
+                    window->proc(window, WM_CLOSE, 0, 0);
+                }
+                break;
+            case DisplayEvent::Kind::Exposed:
+                if (HWND window = WindowFromHandle(event.window)) {
+                    NeedWholeCopy(window);
+                }
+                break;
+            case DisplayEvent::Kind::Quit:
+                // The session asks the program to end (or the last window was
+                // closed): every window still open gets a close request.
+                for (HWND window = FirstWindow(); window != nullptr; window = FirstWindow()) {
+                    window->proc(window, WM_CLOSE, 0, 0);
+                    if (WindowFromHandle(window) != nullptr) {
+                        break;  // the procedure chose to keep it open
+                    }
+                }
+                break;
         }
     }
 }

@@ -1,19 +1,9 @@
 // What a present copies: the whole of a surface the first time, then, while
 // the window mirrors that surface, only the rows that changed since
 // (platform/gdi/change_tracking.h keeps which).
-#include <SDL.h>
-
 #include "platform/gdi/change_tracking.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
-
-namespace {
-
-SDL_Rect SdlRectOf(const PixelRect& rect) {
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
-}  // namespace
 
 void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
     if (!WindowPixelsWritable(window)) {
@@ -28,10 +18,7 @@ void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX,
         // only what changed since then needs to travel.
         const int count = CopyFreshRows(dest, src, rect, window->copiedRects.data(),
                                         static_cast<int>(window->copiedRects.size()));
-        for (int i = 0; i < count; ++i) {
-            window->presentRects[i] = SdlRectOf(window->copiedRects[i]);
-        }
-        PresentWindow(window, window->presentRects.data(), count);
+        PresentWindow(window, window->copiedRects.data(), count);
         return;
     }
     CopyPixels(dest, src, rect, offsetX, offsetY);
@@ -43,8 +30,7 @@ void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX,
     if (whole) {
         MarkAllCopied(src, window);
     }
-    const SDL_Rect shown = SdlRectOf(rect);
-    PresentWindow(window, &shown, 1);
+    PresentWindow(window, &rect, 1);
 }
 
 void NeedWholeCopy(HWND window) {
@@ -53,6 +39,5 @@ void NeedWholeCopy(HWND window) {
 
 void ShowDrawnOn(HWND window, const PixelRect& rect) {
     NeedWholeCopy(window);
-    const SDL_Rect shown = SdlRectOf(rect);
-    PresentWindow(window, &shown, 1);
+    PresentWindow(window, &rect, 1);
 }

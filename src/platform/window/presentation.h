@@ -4,15 +4,13 @@
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
 
-struct SDL_Rect;
-
-// Makes sure a window's surface is current (SDL may replace it on resize):
-// re-attaches it when it is not; nullptr when nothing can put pixels on the
-// window (window_pixels.cpp).
+// Makes sure a window's surface is current (the backend may have said its
+// pixels are gone, on a resize): re-attaches it when it is not; nullptr when
+// nothing can put pixels on the window (window_pixels.cpp).
 Surface* WindowSurface(HWND window);
 
 // Called after the pixels of a window's surface were written: shows `rects`.
-void PresentWindow(HWND window, const SDL_Rect* rects, int count);
+void PresentWindow(HWND window, const PixelRect* rects, int count);
 
 // Whether the window's pixels may be written now: false while the display
 // server still reads the last present from them (then a copy waits for the

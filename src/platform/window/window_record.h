@@ -3,36 +3,35 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
-#include "platform/window/window_pixels.h"
-#include "platform/x11/window_state.h"
+#include "platform/window/display_driver.h"
 
-struct SDL_Window;
-struct SDL_Rect;
-
-// A window: its class's procedure, its SDL window and what it shows.
+// A window: its class's procedure, the backend's window and what it shows.
+// A foreign window (platform/foreign_window.h) is one too, in a table of its
+// own, with only `alive` and `foreignId`.
 struct HWND__ {
     bool alive = false;
     WNDPROC proc = nullptr;
-    SDL_Window* sdl = nullptr;
-    HDC dc = nullptr;              // its own context, which GetDC gives out
-    Surface surface;               // the pixels the window shows
-    WindowPixels output;           // how they reach the screen
+    DisplayWindow* display = nullptr;  // the backend's, behind its own pointer
+    HDC dc = nullptr;                  // its own context, which GetDC gives out
+    Surface surface;                   // the pixels the window shows
+    // How they reach the screen; no presenter until they are attached, or
+    // once the backend said they are gone.
+    Presentation presentation;
+    // A present that found the pixels still being read by the server: the
+    // next one shows the whole window.
+    bool owesWholePresent = false;
     // The surface this window shows as it was at the last copy from it; none
-    // when the next copy must be a whole one (present_copy.h).
+    // when the next copy must be a whole one (presentation.h).
     const Surface* mirrors = nullptr;
-    // Sized once, reused every present: the rows a copy sent, as the GDI
-    // room gives them and as SDL takes them.
+    // Sized once, reused every present: the rows a copy sent.
     std::vector<PixelRect> copiedRects;
-    std::vector<SDL_Rect> presentRects;
-    HWND parent = nullptr;  // a child's foreign parent
-    bool fullScreenOnShow = false;  // on Wayland: on the output the compositor picks
-    X11WindowState x11;
+    HWND parent = nullptr;       // a child's foreign parent
+    unsigned long foreignId = 0;  // a foreign window's id on its display
 };
 
 // Whether a handle points into one of the window room's tables. A handle may
@@ -44,18 +43,22 @@ bool InTable(const Record* handle, const std::array<Record, kSize>& table) {
     return !before(handle, table.data()) && before(handle, table.data() + kSize);
 }
 
+// The connected backend (display_bootstrap.cpp connects one before main).
+const DisplayDriver& Driver();
+
+// Whether the display is open, opening it if not.
+bool EnsureDisplay();
+
 // The live window a handle names, or nullptr.
 HWND WindowFromHandle(HWND hwnd);
 
-// The window that SDL knows by `id`, or nullptr.
-HWND WindowFromSdlId(std::uint32_t id);
-
-// The first live window, which takes the keyboard when SDL names none.
+// The first live window, which takes the keyboard when the display names none.
 HWND FirstWindow();
+// Its backend window, or nullptr.
+DisplayWindow* FirstDisplayWindow();
 
 // The live children of `parent` one after another: the first after `after`.
 HWND ChildOf(HWND parent, HWND after = nullptr);
-HWND ChildWindowFromXid(unsigned long xid);
 
 // Forgets every queued message for a window that is gone (messages.cpp).
 void DropMessagesFor(HWND window);

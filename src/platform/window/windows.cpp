@@ -1,6 +1,5 @@
-// Window classes, windows, the cursor and the screen, over SDL2.
-#include <SDL.h>
-
+// Window classes, windows, the cursor and the screen, through the connected
+// display backend (display_driver.h).
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -9,16 +8,9 @@
 
 #include "platform/gdi/gdi_records.h"
 #include "platform/gdi/window_seam.h"
-#include "platform/wayland/full_screen.h"
-#include "platform/wayland/output_scale.h"
-#include "platform/wayland/sdl_wayland_window.h"
-#include "platform/window/display.h"
+#include "platform/window/foreign_windows.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
-#include "platform/x11/black_background.h"
-#include "platform/x11/focus.h"
-#include "platform/x11/foreign_children.h"
-#include "platform/x11/sdl_x_window.h"
 
 namespace {
 
@@ -33,7 +25,7 @@ constexpr int kMaxWindows = 16;
 std::array<WindowClass, kMaxClasses> g_classes;
 std::array<HWND__, kMaxWindows> g_windows;
 int g_cursorCount = 0;
-const int g_arrowCursor = 0;  // LoadCursorW's arrow: a token, SDL draws it
+const int g_arrowCursor = 0;  // LoadCursorW's arrow: a token, the display draws it
 
 std::string Utf8FromWide(LPCWSTR text) {
     std::string out;
@@ -81,50 +73,12 @@ void ConnectToGdi() {
     (void)connected;
 }
 
-bool EnsureVideo() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || OpenDisplay();
-}
-
-// Lets go of a window's SDL window, its pixels and its X side, and leaves
-// its slot free for another.
+// Lets go of a window's pixels and its backend's window, and leaves its slot
+// free for another.
 void FreeSlot(HWND window) {
     DetachWindowPixels(window);
-    SDL_DestroyWindow(window->sdl);
-    DestroyForeignChild(window);
+    Driver().windows.destroy(window->display);
     *window = HWND__{};
-}
-
-// A window of its own on the screen: borderless for a pop-up, over the
-// others for a top-most one. `fullScreenOnShow` says whether it goes full
-// screen only as it is shown (on Wayland).
-SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x, int y,
-                           int width, int height, bool& fullScreenOnShow) {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if ((style & WS_POPUP) != 0) {
-        flags |= SDL_WINDOW_BORDERLESS;
-    }
-    if ((exStyle & WS_EX_TOPMOST) != 0) {
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    }
-    // As on Windows, the primary monitor's top-left is (0, 0) of the
-    // coordinates the program speaks in, wherever that monitor sits in the
-    // display's own (SDL's display 0 is the primary one). A borderless window
-    // over the whole primary monitor is a full-screen one there: it covers
-    // the desktop's panels and docks, as on Windows. Our sizes are real
-    // pixels; SDL's may be logical ones (wayland/output_scale.h).
-    const int scale = PixelsPerLogicalPixel();
-    SDL_Rect primary{0, 0, 0, 0};
-    SDL_GetDisplayBounds(0, &primary);
-    if ((style & WS_POPUP) != 0 && x == 0 && y == 0 && width == primary.w * scale &&
-        height == primary.h * scale) {
-        if (OnWayland()) {
-            fullScreenOnShow = true;
-        } else {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-    }
-    return SDL_CreateWindow(Utf8FromWide(windowName).c_str(), primary.x + x / scale,
-                            primary.y + y / scale, width / scale, height / scale, flags);
 }
 
 // The program never destroys its window: the focus is handed back as the
@@ -132,7 +86,7 @@ SDL_Window* CreateTopLevel(DWORD exStyle, LPCWSTR windowName, DWORD style, int x
 void HandBackFocusAtExit() {
     for (HWND__& window : g_windows) {
         if (window.alive) {
-            HandBackFocus(&window);
+            Driver().windows.handBackFocus(window.display);
         }
     }
 }
@@ -146,15 +100,6 @@ HWND WindowFromHandle(HWND hwnd) {
     return hwnd;
 }
 
-HWND WindowFromSdlId(std::uint32_t id) {
-    for (HWND__& window : g_windows) {
-        if (window.alive && SDL_GetWindowID(window.sdl) == id) {
-            return &window;
-        }
-    }
-    return nullptr;
-}
-
 HWND FirstWindow() {
     for (HWND__& window : g_windows) {
         if (window.alive) {
@@ -164,6 +109,11 @@ HWND FirstWindow() {
     return nullptr;
 }
 
+DisplayWindow* FirstDisplayWindow() {
+    HWND window = FirstWindow();
+    return window != nullptr ? window->display : nullptr;
+}
+
 HWND ChildOf(HWND parent, HWND after) {
     bool past = after == nullptr;
     for (HWND__& window : g_windows) {
@@ -171,15 +121,6 @@ HWND ChildOf(HWND parent, HWND after) {
             return &window;
         }
         past = past || &window == after;
-    }
-    return nullptr;
-}
-
-HWND ChildWindowFromXid(unsigned long xid) {
-    for (HWND__& window : g_windows) {
-        if (window.alive && window.parent != nullptr && window.x11.xid == xid) {
-            return &window;
-        }
     }
     return nullptr;
 }
@@ -203,7 +144,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
                             int x, int y, int width, int height, HWND parent, HMENU /*menu*/,
                             HINSTANCE /*instance*/, LPVOID /*param*/) {
     const WindowClass* windowClass = FindClass(className);
-    if (windowClass == nullptr || !EnsureVideo()) {
+    if (windowClass == nullptr || !EnsureDisplay()) {
         return nullptr;
     }
     // Children are made in foreign windows only: nothing of ours has any.
@@ -214,7 +155,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     HWND window = nullptr;
     for (HWND__& slot : g_windows) {
-        if (!slot.alive && slot.sdl == nullptr) {
+        if (!slot.alive && slot.display == nullptr) {
             window = &slot;
             break;
         }
@@ -225,11 +166,22 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 
     ConnectToGdi();
     window->parent = foreignParent;
-    window->fullScreenOnShow = false;
-    window->sdl = child ? CreateForeignChild(window, foreignParent, x, y, width, height)
-                        : CreateTopLevel(exStyle, windowName, style, x, y, width, height,
-                                         window->fullScreenOnShow);
-    if (window->sdl == nullptr) {
+    if (child) {
+        window->display = Driver().windows.createChild(window, foreignParent->foreignId, x, y,
+                                                       width, height);
+    } else {
+        TopLevelRequest request;
+        request.title = Utf8FromWide(windowName);
+        request.className = Utf8FromWide(className);
+        request.popup = (style & WS_POPUP) != 0;
+        request.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+        request.x = x;
+        request.y = y;
+        request.width = width;
+        request.height = height;
+        window->display = Driver().windows.createTopLevel(window, request);
+    }
+    if (window->display == nullptr) {
         *window = HWND__{};
         return nullptr;
     }
@@ -240,14 +192,10 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         FreeSlot(window);
         return nullptr;
     }
-    if (!child) {
-        SetX11Class(window->sdl, Utf8FromWide(className));
-        GiveBlackBackground(window->sdl);
-    }
 
     window->alive = true;
     window->proc = windowClass->proc;
-    RememberFocus(window);
+    Driver().windows.rememberFocus(window->display);
     // Once, with the first window: the process's end hands the focus back too.
     static const int handBackAtExit = std::atexit(HandBackFocusAtExit);
     (void)handBackAtExit;
@@ -262,27 +210,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
     if (window == nullptr) {
         return FALSE;
     }
-    const bool wasVisible = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
-    if (window->parent != nullptr) {
-        // Mapped within its parent, and nothing else: SDL's showing would also
-        // raise it and take the keyboard from the parent's owner.
-        if (cmdShow != SW_HIDE) {
-            MapForeignChild(window);
-        }
-        return wasVisible ? TRUE : FALSE;
-    }
-    if (cmdShow == SW_HIDE) {
-        SDL_HideWindow(window->sdl);
-    } else {
-        SDL_ShowWindow(window->sdl);
-        if (window->fullScreenOnShow) {
-            GoFullScreenWhereTheUserIs(window->sdl);
-        }
-        // A window shown by the program the user just started takes the
-        // keyboard, so that Escape reaches it.
-        SDL_RaiseWindow(window->sdl);
-    }
-    return wasVisible ? TRUE : FALSE;
+    return Driver().windows.show(window->display, cmdShow != SW_HIDE) ? TRUE : FALSE;
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
@@ -292,7 +220,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     window->proc(window, WM_DESTROY, 0, 0);
     window->alive = false;
-    HandBackFocus(window);
+    Driver().windows.handBackFocus(window->display);
     ReleaseWindowDc(window->dc);
     DropMessagesFor(window);
     FreeSlot(window);
@@ -310,9 +238,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
     int width = 0;
     int height = 0;
     if (HWND window = WindowFromHandle(hwnd)) {
-        SDL_GetWindowSize(window->sdl, &width, &height);
-        width *= PixelsPerLogicalPixel();
-        height *= PixelsPerLogicalPixel();
+        Driver().windows.size(window->display, width, height);
     } else if (HWND foreign = ForeignFromHandle(hwnd);
                foreign == nullptr || !ForeignClientSize(foreign, width, height)) {
         return FALSE;
@@ -324,15 +250,16 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 int WINAPI GetSystemMetrics(int index) {
-    SDL_Rect screen;
-    if (!EnsureVideo() || SDL_GetDisplayBounds(0, &screen) != 0) {
+    int width = 0;
+    int height = 0;
+    if (!EnsureDisplay() || !Driver().screen.primarySize(width, height)) {
         return 0;
     }
     switch (index) {
         case SM_CXSCREEN:
-            return screen.w * PixelsPerLogicalPixel();
+            return width;
         case SM_CYSCREEN:
-            return screen.h * PixelsPerLogicalPixel();
+            return height;
         default:
             return 0;
     }
@@ -355,8 +282,8 @@ int WINAPI MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT /*typ
 int WINAPI ShowCursor(BOOL show) {
     // As in Win32, a display count: the cursor shows while it is 0 or more.
     g_cursorCount += show ? 1 : -1;
-    if (EnsureVideo()) {
-        SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (EnsureDisplay()) {
+        Driver().screen.showCursor(g_cursorCount >= 0);
     }
     return g_cursorCount;
 }

@@ -6,6 +6,6 @@
 // itself is in, and shows our colours right.
 #pragma once
 
-// On X, before SDL opens the display: windows are made with the default
-// visual of DISPLAY's screen, unless SDL has been told another one.
-void AskForTheDefaultVisual();
+// The default visual of DISPLAY's screen, as its id; false where there is no
+// X display to ask.
+bool DefaultVisualId(unsigned long& id);

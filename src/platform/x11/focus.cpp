@@ -7,12 +7,10 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/window/window_record.h"
 #include "platform/x11/errors.h"
-#include "platform/x11/sdl_x_window.h"
+#include "platform/x11/window_state.h"
 
-void RememberFocus(HWND window) {
-    const XWindowOf x = XWindowOfSdl(window->sdl);
+void RememberFocus(X11Window& x) {
     if (x.display == nullptr) {
         return;
     }
@@ -20,12 +18,11 @@ void RememberFocus(HWND window) {
     int revertTo = 0;
     XGetInputFocus(x.display, &focus, &revertTo);
     // Focus on None takes no keys at all: what follows the pointer is better.
-    window->x11.focusBefore = focus == None ? PointerRoot : focus;
+    x.focusBefore = focus == None ? PointerRoot : focus;
 }
 
-void HandBackFocus(HWND window) {
-    const XWindowOf x = XWindowOfSdl(window->sdl);
-    if (x.display == nullptr || window->x11.focusBefore == None) {
+void HandBackFocus(X11Window& x) {
+    if (x.display == nullptr || x.focusBefore == None) {
         return;
     }
     Window focus = None;
@@ -35,7 +32,7 @@ void HandBackFocus(HWND window) {
         return;  // the user or a window manager has put it elsewhere
     }
     // The window that had it may be gone or hidden since; then the pointer's.
-    const Window before = window->x11.focusBefore;
+    const Window before = x.focusBefore;
     if (before == PointerRoot ||
         !SucceedsOnServer(x.display, [&] {
             XSetInputFocus(x.display, before, RevertToPointerRoot, CurrentTime);

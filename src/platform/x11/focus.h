@@ -1,11 +1,11 @@
 // The keyboard focus on X, given back (focus.cpp).
 #pragma once
 
-#include "platform/win32.h"
+struct X11Window;
 
 // Notes where the keyboard focus is before the window takes it, and hands it
 // back from there when the window goes (or the process ends) with the focus
 // still on it: without a window manager nobody else would, and the keyboard
-// would go nowhere. Nothing on displays other than X.
-void RememberFocus(HWND window);
-void HandBackFocus(HWND window);
+// would go nowhere.
+void RememberFocus(X11Window& window);
+void HandBackFocus(X11Window& window);

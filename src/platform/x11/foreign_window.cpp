@@ -1,6 +1,6 @@
 // Foreign parents and the child windows made in them, over Xlib.
 //
-// The layer keeps a connection of its own to the X server for this: it
+// The backend keeps a connection of its own to the X server for this: it
 // exists before any SDL window does (SDL gives its connection only through a
 // window), and the parents' structure events come to it rather than into
 // SDL's event queue. SDL presents into the child as into any window it was
@@ -10,28 +10,27 @@
 // What is never done to a parent: select button presses (only one client
 // may, and the daemon does: the request would fail with BadAccess), grab
 // anything, or change its attributes.
-#include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "platform/foreign_window.h"
-#include "platform/window/display.h"
-#include "platform/window/window_record.h"
+#include "platform/window/display_driver.h"
 #include "platform/x11/errors.h"
 #include "platform/x11/foreign_children.h"
-#include "platform/x11/sdl_x_window.h"
+#include "platform/x11/window_state.h"
 
 namespace {
 
-constexpr int kMaxForeign = 4;
-
-std::array<HWND__, kMaxForeign> g_foreign;
 Display* g_x = nullptr;
 XErrorHandler g_previousHandler = nullptr;
+// The parents watched and not yet gone, and the children made in them.
+std::vector<Window> g_parents;
+std::vector<X11Window*> g_children;
 // X windows the parent's owner may take away before we see it: the last
 // parents that went, and our children in them, from their making (the owner
 // can destroy a parent while SDL is still taking up its new child) to past
@@ -40,20 +39,23 @@ XErrorHandler g_previousHandler = nullptr;
 std::array<XID, 8> g_gone{};
 std::size_t g_goneNext = 0;
 
+bool Watched(Window parent) {
+    return std::find(g_parents.begin(), g_parents.end(), parent) != g_parents.end();
+}
+
 // Whether an X resource is a foreign parent, one that went away or may have,
 // or a child in one.
 bool IsForeignOrChild(XID id) {
-    for (const HWND__& parent : g_foreign) {
-        if (parent.alive && parent.x11.xid == id) {
-            return true;
-        }
+    if (Watched(id)) {
+        return true;
     }
     for (XID gone : g_gone) {
         if (gone != 0 && gone == id) {
             return true;
         }
     }
-    return ChildWindowFromXid(id) != nullptr;
+    return std::any_of(g_children.begin(), g_children.end(),
+                       [&](const X11Window* child) { return child->window == id; });
 }
 
 void RememberGone(XID id) {
@@ -83,23 +85,10 @@ int OnXError(Display* display, XErrorEvent* error) {
     return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
 }
 
-// The layer's own X connection, with SDL's video up (on X11: the parents are
-// X windows) and our error handler in place.
+// The backend's own X connection, with our error handler in place.
 bool OpenForeignDisplay(std::string& error) {
     if (g_x != nullptr) {
         return true;
-    }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        // X11 even where a Wayland display is there too: the window is an X
-        // window (the daemons run on X, or on Xwayland).
-        if (!OpenDisplay("x11")) {
-            error = std::string("cannot open the X display (") + SDL_GetError() + ")";
-            return false;
-        }
-    }
-    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
-        error = "a window of another program can only be drawn in on an X display";
-        return false;
     }
     g_x = XOpenDisplay(nullptr);
     if (g_x == nullptr) {
@@ -110,71 +99,48 @@ bool OpenForeignDisplay(std::string& error) {
     return true;
 }
 
-HWND Wrap(Window xid, std::string& error) {
-    HWND slot = nullptr;
-    for (HWND__& parent : g_foreign) {
-        if (parent.alive && parent.x11.xid == xid) {
-            return &parent;
-        }
-        if (!parent.alive && slot == nullptr) {
-            slot = &parent;
-        }
-    }
-    if (slot == nullptr) {
-        error = "too many foreign windows";
-        return nullptr;
+}  // namespace
+
+bool WatchForeignWindow(unsigned long id, std::string& error) {
+    if (!OpenForeignDisplay(error)) {
+        return false;
     }
     // Whether it is a window at all, and then our interest in its size and
     // its end, in one round trip's check.
     Status known = 0;
     const bool accepted = SucceedsOnServer(g_x, [&] {
         XWindowAttributes attributes;
-        known = XGetWindowAttributes(g_x, xid, &attributes);
+        known = XGetWindowAttributes(g_x, id, &attributes);
         if (known != 0) {
-            XSelectInput(g_x, xid, StructureNotifyMask);
+            XSelectInput(g_x, id, StructureNotifyMask);
         }
     });
     if (known == 0 || !accepted) {
         char line[96];
-        std::snprintf(line, sizeof line, "0x%lx is not a window on display %s", xid,
+        std::snprintf(line, sizeof line, "0x%lx is not a window on display %s", id,
                       DisplayString(g_x));
         error = line;
-        return nullptr;
+        return false;
     }
-    *slot = HWND__{};
-    slot->alive = true;
-    slot->x11.xid = xid;
-    return slot;
+    if (!Watched(id)) {
+        g_parents.push_back(id);
+    }
+    return true;
 }
 
-}  // namespace
-
-HWND WrapForeignWindow(unsigned long xid, std::string& error) {
+bool ForeignRootWindow(unsigned long& id, std::string& error) {
     if (!OpenForeignDisplay(error)) {
-        return nullptr;
+        return false;
     }
-    return Wrap(xid, error);
+    id = DefaultRootWindow(g_x);
+    return true;
 }
 
-HWND WrapRootWindow(std::string& error) {
-    if (!OpenForeignDisplay(error)) {
-        return nullptr;
-    }
-    return Wrap(DefaultRootWindow(g_x), error);
-}
-
-HWND ForeignFromHandle(HWND hwnd) {
-    if (!InTable(hwnd, g_foreign) || !hwnd->alive) {
-        return nullptr;
-    }
-    return hwnd;
-}
-
-bool ForeignClientSize(HWND parent, int& width, int& height) {
+bool ForeignWindowSize(unsigned long id, int& width, int& height) {
     XWindowAttributes attributes;
     Status known = 0;
-    const bool answered = SucceedsOnServer(
-        g_x, [&] { known = XGetWindowAttributes(g_x, parent->x11.xid, &attributes); });
+    const bool answered =
+        SucceedsOnServer(g_x, [&] { known = XGetWindowAttributes(g_x, id, &attributes); });
     if (known == 0 || !answered) {
         return false;
     }
@@ -183,57 +149,64 @@ bool ForeignClientSize(HWND parent, int& width, int& height) {
     return true;
 }
 
-SDL_Window* CreateForeignChild(HWND window, HWND parent, int x, int y, int width, int height) {
-    const bool root = parent->x11.xid == DefaultRootWindow(g_x);
-    const bool ownsX = !root;
-    Window xid = parent->x11.xid;
-    if (!root) {
-        // The parent's depth and visual, so that nothing is converted on the
-        // way; black where nothing was drawn yet.
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = 0;
-        attributes.border_pixel = 0;
-        xid = XCreateWindow(g_x, parent->x11.xid, x, y, width > 0 ? width : 1,
-                            height > 0 ? height : 1, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
-        RememberGone(xid);
+Window MakeX11Child(unsigned long parent, int x, int y, int width, int height, bool& ours) {
+    ours = parent != DefaultRootWindow(g_x);
+    if (!ours) {
+        return parent;
+    }
+    // The parent's depth and visual, so that nothing is converted on the
+    // way; black where nothing was drawn yet.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0;
+    attributes.border_pixel = 0;
+    const Window child = XCreateWindow(g_x, parent, x, y, width > 0 ? width : 1,
+                                       height > 0 ? height : 1, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
+    RememberGone(child);
+    XSync(g_x, False);
+    return child;
+}
+
+void DropX11Child(Window child, bool ours) {
+    if (ours) {
+        XDestroyWindow(g_x, child);
         XSync(g_x, False);
     }
-    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(xid));
-    if (sdl == nullptr) {
-        if (ownsX) {
-            XDestroyWindow(g_x, xid);
-            XSync(g_x, False);
-        }
-        return nullptr;
-    }
+}
+
+X11Window* AdoptX11Child(Display* display, Window child, unsigned long parent, bool ours) {
     // SDL selects nothing on a window it was given. Added to what SDL itself
     // selected there (on the root it may have some): its size and exposure,
     // and no input, which goes on to the parent's owner.
-    if (const XWindowOf sdlSide = XWindowOfSdl(sdl); sdlSide.display != nullptr) {
+    if (display != nullptr) {
         XWindowAttributes current;
-        if (XGetWindowAttributes(sdlSide.display, xid, &current) != 0) {
-            XSelectInput(sdlSide.display, xid,
+        if (XGetWindowAttributes(display, child, &current) != 0) {
+            XSelectInput(display, child,
                          current.your_event_mask | StructureNotifyMask | ExposureMask);
         }
-        XFlush(sdlSide.display);
+        XFlush(display);
     }
-    window->x11.xid = xid;
-    window->x11.ownsX = ownsX;
-    return sdl;
+    auto* x = new X11Window;
+    x->display = display;
+    x->window = child;
+    x->parent = parent;
+    x->ownsX = ours;
+    g_children.push_back(x);
+    return x;
 }
 
-void MapForeignChild(HWND window) {
-    if (window->x11.ownsX) {
-        XMapWindow(g_x, window->x11.xid);
+void MapX11Child(const X11Window& child) {
+    if (child.ownsX) {
+        XMapWindow(g_x, child.window);
         XFlush(g_x);
     }
 }
 
-void DestroyForeignChild(HWND window) {
-    if (window->x11.ownsX && window->parent != nullptr && window->parent->alive) {
-        RememberGone(window->x11.xid);
-        XDestroyWindow(g_x, window->x11.xid);
+void ForgetX11Child(X11Window& child) {
+    g_children.erase(std::remove(g_children.begin(), g_children.end(), &child), g_children.end());
+    if (child.ownsX && Watched(child.parent)) {
+        RememberGone(child.window);
+        XDestroyWindow(g_x, child.window);
         XFlush(g_x);
     }
 }
@@ -245,30 +218,28 @@ void PumpForeignEvents() {
     while (XPending(g_x) > 0) {
         XEvent event;
         XNextEvent(g_x, &event);
-        for (HWND__& parent : g_foreign) {
-            if (!parent.alive) {
-                continue;
-            }
-            if (event.type == ConfigureNotify && event.xconfigure.window == parent.x11.xid) {
-                // The owner resized it (XScreenSaver does on a screen change):
-                // its children cover it again.
-                for (HWND child = ChildOf(&parent); child != nullptr;
-                     child = ChildOf(&parent, child)) {
-                    if (child->x11.ownsX) {
-                        XResizeWindow(g_x, child->x11.xid, event.xconfigure.width,
-                                      event.xconfigure.height);
-                    }
-                }
-                XFlush(g_x);
-            } else if (event.type == DestroyNotify && event.xdestroywindow.window == parent.x11.xid) {
-                // X destroyed the children with it; their procedures hear of it.
-                parent.alive = false;
-                RememberGone(parent.x11.xid);
-                for (HWND child = ChildOf(&parent); child != nullptr; child = ChildOf(&parent)) {
-                    RememberGone(child->x11.xid);
-                    DestroyWindow(child);
+        if (event.type == ConfigureNotify && Watched(event.xconfigure.window)) {
+            // The owner resized it (XScreenSaver does on a screen change):
+            // its children cover it again.
+            for (const X11Window* child : g_children) {
+                if (child->parent == event.xconfigure.window && child->ownsX) {
+                    XResizeWindow(g_x, child->window, event.xconfigure.width,
+                                  event.xconfigure.height);
                 }
             }
+            XFlush(g_x);
+        } else if (event.type == DestroyNotify && Watched(event.xdestroywindow.window)) {
+            // X destroyed the children with it; the window room destroys ours.
+            const Window parent = event.xdestroywindow.window;
+            g_parents.erase(std::remove(g_parents.begin(), g_parents.end(), parent),
+                            g_parents.end());
+            RememberGone(parent);
+            for (const X11Window* child : g_children) {
+                if (child->parent == parent) {
+                    RememberGone(child->window);
+                }
+            }
+            ForeignWindowDestroyed(parent);
         }
     }
 }

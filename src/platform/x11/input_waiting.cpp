@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/x11/sdl_x_window.h"
+#include "platform/x11/window_state.h"
 
 namespace {
 
@@ -34,11 +34,7 @@ timespec Until(const timespec& deadline) {
 
 }  // namespace
 
-bool X11PauseWatchingInput(SDL_Window* window, unsigned milliseconds) {
-    const XWindowOf x = XWindowOfSdl(window);
-    if (x.display == nullptr) {
-        return false;
-    }
+void X11PauseWatchingInput(const X11Window& x, unsigned milliseconds) {
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     const timespec deadline = After(start, milliseconds);
@@ -55,16 +51,11 @@ bool X11PauseWatchingInput(SDL_Window* window, unsigned milliseconds) {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
         }
     }
-    return true;
 }
 
-bool X11InputWaiting(SDL_Window* window) {
+bool X11InputWaiting(const X11Window& x) {
     const PauseSaw saw = g_pauseSaw;
     g_pauseSaw = PauseSaw::Unknown;
-    const XWindowOf x = XWindowOfSdl(window);
-    if (x.display == nullptr) {
-        return true;
-    }
     if (XEventsQueued(x.display, QueuedAlready) > 0) {
         return true;
     }

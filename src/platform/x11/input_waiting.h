@@ -6,14 +6,13 @@
 // nothing come needs no look of its own.
 #pragma once
 
-struct SDL_Window;
+struct X11Window;
 
-// Pauses for `milliseconds`, the whole time whatever comes, watching SDL's X
-// connection of `window` meanwhile. False, without pausing, where `window`
-// is not on X.
-bool X11PauseWatchingInput(SDL_Window* window, unsigned milliseconds);
+// Pauses for `milliseconds`, the whole time whatever comes, watching the X
+// connection of `window` (SDL's) meanwhile.
+void X11PauseWatchingInput(const X11Window& window, unsigned milliseconds);
 
-// True unless `window` is on X and its connection has neither an event
-// queued nor anything to read, by a look of its own or by what the last
-// pause saw (once).
-bool X11InputWaiting(SDL_Window* window);
+// True unless the connection of `window` has neither an event queued nor
+// anything to read, by a look of its own or by what the last pause saw
+// (once).
+bool X11InputWaiting(const X11Window& window);

@@ -7,7 +7,6 @@
 // of the server after the set-up that has a reply, so all that comes back is
 // 32-byte packets: completions, errors, and the MappingNotify that every
 // client gets.
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/ipc.h>
@@ -23,7 +22,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/x11/sdl_x_window.h"
 #include "platform/x11/window_image.h"
 
 struct X11WindowImage {
@@ -275,12 +273,12 @@ void TakeIn(X11WindowImage& x) {
     }
 }
 
-void PutShared(X11WindowImage& x, const SDL_Rect* rects, int count) {
+void PutShared(X11WindowImage& x, const PixelRect* rects, int count) {
     xcb_shm_put_image_request_t puts[kPutsPerWrite];
     for (int first = 0; first < count; first += kPutsPerWrite) {
         const int batch = std::min(kPutsPerWrite, count - first);
         for (int i = 0; i < batch; ++i) {
-            const SDL_Rect& r = rects[first + i];
+            const PixelRect& r = rects[first + i];
             const bool last = first + i + 1 == count;
             xcb_shm_put_image_request_t& put = puts[i];
             put = {};
@@ -291,12 +289,12 @@ void PutShared(X11WindowImage& x, const SDL_Rect* rects, int count) {
             put.gc = x.gc;
             put.total_width = static_cast<std::uint16_t>(x.pitch / x.layout.bytesPerPixel);
             put.total_height = static_cast<std::uint16_t>(x.height);
-            put.src_x = static_cast<std::uint16_t>(r.x);
-            put.src_y = static_cast<std::uint16_t>(r.y);
-            put.src_width = static_cast<std::uint16_t>(r.w);
-            put.src_height = static_cast<std::uint16_t>(r.h);
-            put.dst_x = static_cast<std::int16_t>(r.x);
-            put.dst_y = static_cast<std::int16_t>(r.y);
+            put.src_x = static_cast<std::uint16_t>(r.left);
+            put.src_y = static_cast<std::uint16_t>(r.top);
+            put.src_width = static_cast<std::uint16_t>(r.right - r.left);
+            put.src_height = static_cast<std::uint16_t>(r.bottom - r.top);
+            put.dst_x = static_cast<std::int16_t>(r.left);
+            put.dst_y = static_cast<std::int16_t>(r.top);
             put.depth = x.depth;
             put.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
             // The last put of the present says when the server is done with the image.
@@ -314,18 +312,19 @@ void PutShared(X11WindowImage& x, const SDL_Rect* rects, int count) {
     x.reading = true;
 }
 
-void PutPlain(X11WindowImage& x, const SDL_Rect* rects, int count) {
+void PutPlain(X11WindowImage& x, const PixelRect* rects, int count) {
     for (int i = 0; i < count; ++i) {
-        const SDL_Rect& r = rects[i];
+        const PixelRect& r = rects[i];
+        const int width = r.right - r.left;
         const std::size_t rowBytes =
-            (static_cast<std::size_t>(r.w) * x.layout.bytesPerPixel + 3) / 4 * 4;
+            (static_cast<std::size_t>(width) * x.layout.bytesPerPixel + 3) / 4 * 4;
         const int rowsPerPut = static_cast<int>(x.strip.size() / rowBytes);
-        for (int top = r.y; top < r.y + r.h; top += rowsPerPut) {
-            const int rows = std::min(rowsPerPut, r.y + r.h - top);
+        for (int top = r.top; top < r.bottom; top += rowsPerPut) {
+            const int rows = std::min(rowsPerPut, r.bottom - top);
             for (int row = 0; row < rows; ++row) {
                 std::memcpy(x.strip.data() + row * rowBytes,
                             x.pixels + static_cast<std::ptrdiff_t>(top + row) * x.pitch +
-                                static_cast<std::ptrdiff_t>(r.x) * x.layout.bytesPerPixel,
+                                static_cast<std::ptrdiff_t>(r.left) * x.layout.bytesPerPixel,
                             rowBytes);
             }
             xcb_put_image_request_t put = {};
@@ -334,9 +333,9 @@ void PutPlain(X11WindowImage& x, const SDL_Rect* rects, int count) {
             put.length = static_cast<std::uint16_t>((sizeof put + rows * rowBytes) / 4);
             put.drawable = x.window;
             put.gc = x.gc;
-            put.width = static_cast<std::uint16_t>(r.w);
+            put.width = static_cast<std::uint16_t>(width);
             put.height = static_cast<std::uint16_t>(rows);
-            put.dst_x = static_cast<std::int16_t>(r.x);
+            put.dst_x = static_cast<std::int16_t>(r.left);
             put.dst_y = static_cast<std::int16_t>(top);
             put.depth = x.depth;
             ++x.sequence;
@@ -351,16 +350,12 @@ void PutPlain(X11WindowImage& x, const SDL_Rect* rects, int count) {
 
 }  // namespace
 
-X11WindowImage* CreateX11WindowImage(SDL_Window* window, int width, int height) {
-    const XWindowOf shown = XWindowOfSdl(window);
-    if (shown.display == nullptr) {
-        return nullptr;
-    }
+X11WindowImage* CreateX11WindowImage(Display* display, Window window, int width, int height) {
     // The window must exist on the server before another connection names it.
-    XSync(shown.display, False);
+    XSync(display, False);
     auto* x = new X11WindowImage;
-    x->connection = xcb_connect(DisplayString(shown.display), nullptr);
-    x->window = static_cast<xcb_window_t>(shown.window);
+    x->connection = xcb_connect(DisplayString(display), nullptr);
+    x->window = static_cast<xcb_window_t>(window);
     if (xcb_connection_has_error(x->connection) || !SetUp(*x, width, height)) {
         DestroyX11WindowImage(x);
         return nullptr;
@@ -394,7 +389,7 @@ bool X11WindowImageWritable(X11WindowImage& x) {
     return !x.reading && !x.lost;
 }
 
-void PutX11WindowImage(X11WindowImage& x, const SDL_Rect* rects, int count) {
+void PutX11WindowImage(X11WindowImage& x, const PixelRect* rects, int count) {
     if (x.lost || count == 0) {
         return;
     }

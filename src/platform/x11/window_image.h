@@ -11,12 +11,12 @@
 // event pump would take and drop completion events on SDL's.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 
-#include "platform/window/pixel_layout.h"
-
-struct SDL_Window;
-struct SDL_Rect;
+#include "platform/gdi/pixel_layout.h"
+#include "platform/gdi/surface.h"
 
 struct X11WindowImage;
 
@@ -27,9 +27,9 @@ struct ImagePixels {
     PixelLayout layout;
 };
 
-// An image as large as the window, or nullptr where the window is not on X
-// or its visual is none this can fill.
-X11WindowImage* CreateX11WindowImage(SDL_Window* window, int width, int height);
+// An image as large as the window `window` of `display`, or nullptr where
+// its visual is none this can fill.
+X11WindowImage* CreateX11WindowImage(Display* display, Window window, int width, int height);
 void DestroyX11WindowImage(X11WindowImage* image);
 
 ImagePixels PixelsOf(const X11WindowImage& image);
@@ -39,4 +39,4 @@ ImagePixels PixelsOf(const X11WindowImage& image);
 bool X11WindowImageWritable(X11WindowImage& image);
 
 // Shows those rectangles of the image on its window.
-void PutX11WindowImage(X11WindowImage& image, const SDL_Rect* rects, int count);
+void PutX11WindowImage(X11WindowImage& image, const PixelRect* rects, int count);

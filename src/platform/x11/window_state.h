@@ -1,12 +1,16 @@
-// What the X room keeps for each window of the layer: no X types, so that the
-// window record can hold it without including Xlib.
+// What the X backend keeps of each window of the layer that is on X: the
+// record behind x11_window.h's pointer, seen only inside the backend.
 #pragma once
 
-struct X11WindowState {
-    unsigned long focusBefore = 0;  // where the keyboard was before the window took it
-    // A child in a foreign window (platform/foreign_window.h), or the
-    // foreign window itself: its X window, and whether that is ours to map
-    // and destroy.
-    unsigned long xid = 0;
+#include <X11/Xlib.h>
+
+struct X11Window {
+    Display* display = nullptr;  // the connection the window was made on (SDL's)
+    Window window = 0;
+    Window focusBefore = None;  // where the keyboard was before the window took it
+    // A child in a foreign window (platform/foreign_window.h): its parent,
+    // and whether its X window is ours to map and destroy (on the root, the
+    // child is the root itself).
+    Window parent = None;
     bool ownsX = false;
 };

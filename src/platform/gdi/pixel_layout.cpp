@@ -1,4 +1,4 @@
-#include "platform/window/pixel_layout.h"
+#include "platform/gdi/pixel_layout.h"
 
 #include <bit>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "platform/wayland/output_scale.h"
+#include "platform/sdl/logical_pixels.h"
 
 #include <SDL.h>
 
-#include "platform/wayland/sdl_wayland_window.h"
+#include "platform/sdl/native_windows.h"
 
 int PixelsPerLogicalPixel() {
     if (!OnWayland()) {
