@@ -18,7 +18,9 @@
 
 #include "app/frame_loop.h"
 #include "platform/win32.h"
+#include "platform/x11/window_image.h"
 #include "render/renderer.h"
+#include "scene_checks.h"
 #include "sim/simulation.h"
 #include "support/test_windows.h"
 #include "virtual_screen.h"
@@ -183,6 +185,87 @@ TEST_F(X11Present, SharesItsPixelsOnlyWithSegmentsNoOtherUserMayTouch) {
         EXPECT_EQ(mode & 0077u, 0u) << "a segment of mode 0" << std::oct << mode;
     }
     ReleaseRenderSurfaces(surfaces);
+}
+
+// The image the server reads a present from is not written again before the
+// server said it is done with it: a frame written meanwhile would show half
+// over the last. Another client holds the server (a grab), so the put cannot
+// be read, nor its completion come, until it lets go.
+TEST(X11Image, IsNotWritableUntilTheServerHasReadTheLastPresent) {
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(320, 240, "x11-image-xvfb")) << screen.Error();
+    Display* x = screen.Connection();
+    const Window window = XCreateSimpleWindow(x, screen.Root(), 0, 0, 320, 240, 0, 0, 0);
+    XMapWindow(x, window);
+    XSync(x, False);
+    X11WindowImage* image = CreateX11WindowImage(x, window, 320, 240);
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(OwnSegmentModes().empty()) << "the image is not in shared memory";
+    ASSERT_TRUE(X11WindowImageWritable(*image)) << "a new image waits for a present";
+
+    Display* holder = XOpenDisplay(screen.Name().c_str());
+    ASSERT_NE(holder, nullptr);
+    XGrabServer(holder);
+    XSync(holder, False);
+    const PixelRect whole = {0, 0, 320, 240};
+    PutX11WindowImage(*image, &whole, 1);
+    const bool writableWhileHeld = X11WindowImageWritable(*image);
+    XUngrabServer(holder);
+    XCloseDisplay(holder);
+
+    EXPECT_FALSE(writableWhileHeld) << "the image may be written while the server has not read it";
+    EXPECT_TRUE(PollUntil(std::chrono::seconds(10), [&] { return X11WindowImageWritable(*image); }))
+        << "the server's completion never made the image writable again";
+    DestroyX11WindowImage(image);
+}
+
+// A window of odd width on a 16-bit screen: its rows of 2-byte pixels end
+// short of the 4 bytes the server pads each row of an image to. A column
+// drawn down the window shows straight, not slanted by what the rows lack.
+TEST(X11Image, ShowsAWindowOfOddWidthOnA16BitScreenStraight) {
+    constexpr int kOddWidth = 101;
+    constexpr int kRows = 61;
+    constexpr int kColumn = 50;
+    VirtualScreen screen;
+    ScreenOptions options;
+    options.depth = 16;
+    ASSERT_TRUE(screen.Start(320, 240, "x11-image-16bit-xvfb", options)) << screen.Error();
+    setenv("DISPLAY", screen.Name().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    HWND window = CreatePopupWindow(L"quorandel-odd", DefWindowProcW, WS_POPUP | WS_VISIBLE,
+                                    kOddWidth, kRows);
+    ASSERT_NE(window, nullptr);
+    Display* x = screen.Connection();
+    const Window xWindow = FindViewableWindow(x, "Quorandel test").value_or(0);
+    ASSERT_NE(xWindow, 0u);
+    ASSERT_FALSE(OwnSegmentModes().empty()) << "the window's pixels are not in shared memory";
+
+    const RenderSurfaces surfaces = CreateRenderSurfaces(window, kOddWidth, kRows);
+    const RECT column = {kColumn, 0, kColumn + 1, kRows};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(surfaces.backDC, &column, white);
+    DeleteObject(white);
+    BitBlt(surfaces.windowDC, 0, 0, kOddWidth, kRows, surfaces.backDC, 0, 0, SRCCOPY);
+
+    // Pixels lit where the column is not, or dark where it is.
+    int wrong = 0;
+    const bool straight = PollUntil(std::chrono::seconds(10), [&] {
+        const Screenshot shot = TakeScreenshotOf(x, BoxOf(x, xWindow));
+        if (shot.width != kOddWidth || shot.height != kRows) {
+            return false;
+        }
+        wrong = 0;
+        for (int y = 0; y < kRows; ++y) {
+            for (int px = 0; px < kOddWidth; ++px) {
+                const bool lit = shot.pixels[static_cast<std::size_t>(y) * kOddWidth + px] != 0;
+                wrong += lit != (px == kColumn) ? 1 : 0;
+            }
+        }
+        return wrong == 0;
+    });
+    EXPECT_TRUE(straight) << wrong << " pixels of the window are not as drawn";
+    ReleaseRenderSurfaces(surfaces);
+    DestroyWindow(window);
 }
 
 }  // namespace
