@@ -351,6 +351,41 @@ TEST_P(WithoutAWindowManager, ACopyLeavesTheFocusWhereTheUserPutIt) {
 INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Started while the keyboard went nowhere (the focus on None, as a program
+// that had it and ended may leave it): the copy takes the focus as it shows
+// its window, and hands it on as it ends to what follows the pointer, so the
+// keys reach a window again rather than none.
+TEST(StartedWithTheFocusOnNone, HandsItToThePointerAsItEnds) {
+    const std::string prefix = LogPrefix();
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.Start(kScreenWidth, kScreenHeight, prefix + "-xvfb")) << screen.Error();
+    Display* x = screen.Connection();
+    XSetInputFocus(x, None, RevertToNone, CurrentTime);
+    XSync(x, False);
+    ASSERT_EQ(FocusOf(x), static_cast<Window>(None));
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
+                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
+                              prefix + "-program"));
+    Window window = 0;
+    ASSERT_TRUE(PollUntil(30s, [&] {
+        window = FindViewableWindow(x, "Quorandel").value_or(0);
+        return window != 0 && FocusOf(x) == window;
+    })) << "the window did not appear and take the focus\n"
+        << program.Errors();
+    const Screenshot before = TakeScreenshot(x);
+    ASSERT_TRUE(PollUntil(30s, [&] { return TakeScreenshot(x).pixels != before.pixels; }))
+        << "the program drew nothing";
+
+    PressEscape(x);
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+
+    ASSERT_TRUE(end.has_value()) << "Escape did not end the program";
+    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program.Errors();
+    EXPECT_EQ(FocusOf(x), static_cast<Window>(PointerRoot))
+        << "the keyboard was left with no window to go to";
+}
+
 // How the program's run ends from outside: a signal is a request to end (0,
 // nothing said), an X server that goes is a lost display (one line, 1).
 struct OutsideEndCase {
