@@ -66,11 +66,9 @@ TEST_F(WindowSurface, CopiesInPartsShowEveryPartOfTheChangedFrame) {
 // of its contexts still out, it leaves the process holding what it held before.
 TEST_F(WindowSurface, DestroyedWithContextsHandedOutLeavesTheCountAsBefore) {
     const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    HWND other = CreateTestWindow(40, 30);
-    ASSERT_NE(other, nullptr);
-    ASSERT_NE(GetDC(other), nullptr);
-    ASSERT_NE(GetDC(other), nullptr);
-    ASSERT_TRUE(DestroyWindow(other));
+    ASSERT_NE(GetDC(window_), nullptr);
+    ASSERT_NE(GetDC(window_), nullptr);
+    ASSERT_TRUE(DestroyWindow(window_));
     DrainMessages();
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
 }
