@@ -54,4 +54,25 @@ TEST(BitmapMemory, AFadeLayerAndAFadedBackBufferAtFourKHoldOnlyWhatTheTrailsReac
     }
 }
 
+// A deleted bitmap gives its pages back: twenty full-HD bitmaps, each filled
+// to its last page, made and deleted one after another (as a preview pane
+// resized over and over makes back buffers), leave the process no larger than
+// one of them and the allocator's room would.
+TEST(BitmapMemory, DeletedFilledBitmapsGiveTheirPagesBack) {
+    constexpr int kWidth = 1920;
+    constexpr int kHeight = 1080;
+    constexpr long kBitmapBytes = 4L * kWidth * kHeight;
+    const RECT whole = {0, 0, kWidth, kHeight};
+    const long before = ResidentBytes();
+    ASSERT_GT(before, 0);
+    for (int made = 0; made < 20; ++made) {
+        MemorySurface bitmap(kWidth, kHeight);
+        FillColor(bitmap.dc(), whole, RGB(40, 90, 200));
+        ASSERT_EQ(GetPixel(bitmap.dc(), kWidth - 1, kHeight - 1), RGB(40, 90, 200));
+    }
+    const long grown = ResidentBytes() - before;
+    EXPECT_LT(grown, 2 * kBitmapBytes)
+        << "twenty deleted bitmaps left the process " << grown / (1024 * 1024) << " MB larger";
+}
+
 }  // namespace

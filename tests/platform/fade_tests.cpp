@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -371,6 +372,48 @@ TEST(AlphaBlend, ChangesOnlyTheDestinationRectangleFromTheSourceRectangle) {
         }
         EXPECT_TRUE(BlendedByFormula(insideSource, insideBefore, insideAfter, 128,
                                      r.right - r.left));
+    }
+}
+
+// A source whose tiles line up with the destination's a whole number of tiles
+// away: each destination tile takes the source tile as far off as the two
+// rectangles are, not the source tile in its own place. The source is black
+// but for one tile, over a black destination, so that a blend that read
+// another tile's account of the source would leave the pixel black.
+TEST(AlphaBlend, FromASourceWholeTilesAwayTakesTheSourceTileThatFar) {
+    struct OffsetCase {
+        const char* what;
+        POINT dest;
+        POINT source;
+    };
+    const OffsetCase cases[] = {
+        {"one tile to the right", {0, 0}, {16, 0}},
+        {"one tile to the left", {32, 16}, {16, 16}},
+        {"three tiles to the right and a band down", {16, 0}, {64, 16}},
+        {"beyond a word of tiles to the right", {0, 16}, {1040, 16}},
+        {"beyond a word of tiles to the left", {1056, 0}, {16, 0}},
+    };
+    constexpr int kWidth = 1100;
+    constexpr int kHeight = 48;
+    constexpr COLORREF kInk = RGB(200, 120, 40);
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySurface source(kWidth, kHeight);
+        MemorySurface dest(kWidth, kHeight);
+        PaintBlack(source);
+        PaintBlack(dest);
+        FillColor(source.dc(), {c.source.x, c.source.y, c.source.x + 16, c.source.y + 16}, kInk);
+        // The whole rectangle that lines the inked source tile up with the
+        // destination's tile at `dest`.
+        const int left = std::min(c.dest.x, c.source.x);
+        const int top = std::min(c.dest.y, c.source.y);
+        const int width = kWidth - std::max(c.dest.x, c.source.x) + left;
+        const int height = kHeight - std::max(c.dest.y, c.source.y) + top;
+        ASSERT_TRUE(AlphaBlend(dest.dc(), c.dest.x - left, c.dest.y - top, width, height,
+                               source.dc(), c.source.x - left, c.source.y - top, width, height,
+                               {AC_SRC_OVER, 0, 255, 0}));
+        EXPECT_EQ(GetPixel(dest.dc(), c.dest.x, c.dest.y), kInk);
+        EXPECT_EQ(GetPixel(dest.dc(), c.dest.x + 15, c.dest.y + 15), kInk);
     }
 }
 

@@ -63,6 +63,69 @@ TEST(Handles, OfADeletedBitmapOrContextNameNothingOnceTheirPlacesAreTaken) {
     EXPECT_EQ(GetPixel(surface.dc(), 1, 1), kBlue);
 }
 
+// Each kind of handle names its own kind only. A brush's handle given to
+// DeleteDC deletes no context, a context's given to DeleteObject deletes no
+// brush, however their tables' places and reuses line up: one kind is made
+// and deleted over and over, as many at a time as the other kind holds and
+// last made first deleted, so that its handles come through every number the
+// held ones carry.
+TEST(Handles, OfOneKindNeverReachAnObjectOfAnother) {
+    constexpr int kHeld = 64;
+    constexpr int kRounds = 256;
+    MemorySurface surface(4, 4);
+    const RECT all = {0, 0, 4, 4};
+
+    std::vector<HDC> heldDcs;
+    for (int i = 0; i < kHeld; ++i) {
+        heldDcs.push_back(CreateCompatibleDC(ScreenContext()));
+        ASSERT_NE(heldDcs.back(), nullptr);
+    }
+    std::vector<HBRUSH> brushes(kHeld);
+    for (int round = 0; round < kRounds; ++round) {
+        for (HBRUSH& brush : brushes) {
+            brush = CreateSolidBrush(kRed);
+            ASSERT_NE(brush, nullptr);
+            ASSERT_FALSE(DeleteDC(reinterpret_cast<HDC>(brush))) << "round " << round;
+        }
+        for (auto brush = brushes.rbegin(); brush != brushes.rend(); ++brush) {
+            ASSERT_TRUE(DeleteObject(*brush)) << "round " << round;
+        }
+    }
+    for (HDC dc : heldDcs) {
+        EXPECT_TRUE(DeleteDC(dc)) << "a held context was deleted through a brush's handle";
+    }
+
+    std::vector<HBRUSH> heldBrushes;
+    for (int i = 0; i < kHeld; ++i) {
+        heldBrushes.push_back(CreateSolidBrush(RGB(0, i, 255)));
+        ASSERT_NE(heldBrushes.back(), nullptr);
+    }
+    std::vector<HDC> dcs(kHeld);
+    for (int round = 0; round < kRounds; ++round) {
+        for (HDC& dc : dcs) {
+            dc = CreateCompatibleDC(ScreenContext());
+            ASSERT_NE(dc, nullptr);
+        }
+        for (auto dc = dcs.rbegin(); dc != dcs.rend(); ++dc) {
+            // (GDI's DeleteObject deletes a context as DeleteDC would.)
+            const BOOL deletedAsObject = DeleteObject(*dc);
+#if !defined(_WIN32)
+            EXPECT_FALSE(deletedAsObject) << "round " << round;
+#endif
+            if (!deletedAsObject) {
+                ASSERT_TRUE(DeleteDC(*dc)) << "round " << round;
+            }
+        }
+    }
+    for (int i = 0; i < kHeld; ++i) {
+        SCOPED_TRACE(i);
+        FillRect(surface.dc(), &all, heldBrushes[i]);
+        EXPECT_EQ(GetPixel(surface.dc(), 1, 1), RGB(0, i, 255))
+            << "a held brush was deleted through a context's handle";
+        EXPECT_TRUE(DeleteObject(heldBrushes[i]));
+    }
+}
+
 TEST(StockObjects, DeletingOneChangesNothing) {
     for (const int stock : {BLACK_BRUSH, WHITE_BRUSH}) {
         SCOPED_TRACE(stock);

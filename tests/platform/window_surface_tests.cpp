@@ -60,6 +60,39 @@ TEST_F(WindowSurface, CopiesInPartsShowEveryPartOfTheChangedFrame) {
     }
 }
 
+// GetDC hands out a window's context until ReleaseDC gives it back, and
+// GetGuiResources counts it meanwhile, so that a context never given back
+// shows. A window that goes reclaims what it handed out: destroyed with two
+// of its contexts still out, it leaves the process holding what it held before.
+TEST_F(WindowSurface, DestroyedWithContextsHandedOutLeavesTheCountAsBefore) {
+    const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    ASSERT_NE(GetDC(window_), nullptr);
+    ASSERT_NE(GetDC(window_), nullptr);
+    ASSERT_TRUE(DestroyWindow(window_));
+    DrainMessages();
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
+}
+
+// A context is given back by the window it came from: ReleaseDC naming
+// another window releases nothing, and the context is still out until its
+// own window gives it back. Native only for the other window: Wine releases
+// a context whichever window it is named with.
+TEST_F(WindowSurface, ReleaseDCGivenAnotherWindowReleasesNothing) {
+    HWND other = CreateTestWindow(40, 30);
+    ASSERT_NE(other, nullptr);
+    const DWORD held = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    HDC dc = GetDC(window_);
+    ASSERT_NE(dc, nullptr);
+#if !defined(_WIN32)
+    EXPECT_EQ(ReleaseDC(other, dc), 0);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held + 1);
+#endif
+    EXPECT_EQ(ReleaseDC(window_, dc), 1);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), held);
+    DestroyWindow(other);
+    DrainMessages();
+}
+
 // A window that goes gives up what its context had selected: a brush that
 // could not be deleted while selected into it can be once the window is gone.
 // Were it still counted as selected, windows made and destroyed one after
