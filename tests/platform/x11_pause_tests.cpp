@@ -1,0 +1,150 @@
+// The pause between frames on X, which watches SDL's connection as it sleeps
+// (so that the next message pump knows without a look of its own whether SDL
+// has anything to read). Pointer motion over the window must not cut the pause
+// short, or the animation would speed up and cost more; what came during the
+// pause must reach the program at the next pump, or Escape would wait several
+// frames. On a virtual X screen of the test's own, with the X11 video driver;
+// the input comes from other clients of that screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib (which SDL's window-system header brings in too)
+// defines None, a name GoogleTest uses.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/sdl/sdl_window.h"
+#include "platform/win32.h"
+#include "platform/window/window_record.h"
+#include "support/test_windows.h"
+#include "virtual_screen.h"
+#include "x_client.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+int g_closeRequests = 0;
+
+LRESULT CALLBACK CountCloseRequests(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        ++g_closeRequests;
+        return 0;  // kept open: the test asks again
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Moves the pointer to and fro over a window from a client of its own until
+// told to stop, as a user's mouse does while a saver runs.
+class PointerWaving {
+public:
+    PointerWaving(const std::string& display, const WindowBox& over)
+        : thread_([this, display, over] {
+              Display* x = XOpenDisplay(display.c_str());
+              if (x == nullptr) {
+                  return;
+              }
+              for (int step = 0; !stop_; ++step) {
+                  MovePointerTo(x, over.x + 10 + step % 50, over.y + 10 + step % 30);
+              }
+              XCloseDisplay(x);
+          }) {}
+    ~PointerWaving() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class X11Pause : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Start(kWidth, kHeight, "x11-pause-xvfb")) << screen_.Error();
+        setenv("DISPLAY", screen_.Name().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        g_closeRequests = 0;
+        window_ = CreatePopupWindow(L"quorandel-pause", CountCloseRequests,
+                                    WS_POPUP | WS_VISIBLE, kWidth, kHeight);
+        ASSERT_NE(window_, nullptr);
+        xWindow_ = FindViewableWindow(screen_.Connection(), "Quorandel test").value_or(0);
+        ASSERT_NE(xWindow_, 0u);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(SdlWindowOf(window_->display), &info));
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        sdlConnection_ = ConnectionNumber(info.info.x11.display);
+        DrainMessages();
+    }
+    void TearDown() override {
+        if (window_ != nullptr) {
+            DestroyWindow(window_);
+        }
+    }
+
+    // Takes every message the layer has now, leaving SDL's connection read.
+    void DrainMessages() {
+        for (int pass = 0; pass < 16; ++pass) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+
+    // Waits, unread, for something on SDL's connection: input from another
+    // client has reached the program's side.
+    bool InputArrived() const {
+        pollfd ready = {sdlConnection_, POLLIN, 0};
+        return poll(&ready, 1, 10000) == 1;
+    }
+
+    VirtualScreen screen_;
+    HWND window_ = nullptr;
+    Window xWindow_ = 0;
+    int sdlConnection_ = -1;
+};
+
+// Each pause lasts its whole length while motion keeps coming, from its
+// start (motion already waiting) to its end. Only a lower bound: the monotonic
+// clock before and after a pause can only have moved on by at least as much.
+TEST_F(X11Pause, LastsItsLengthHoweverMuchPointerMotionComes) {
+    constexpr DWORD kPause = 30;
+    const PointerWaving waving(screen_.Name(), BoxOf(screen_.Connection(), xWindow_));
+    for (int pause = 0; pause < 5; ++pause) {
+        ASSERT_TRUE(InputArrived()) << "no pointer motion reached the program's connection";
+        const auto start = std::chrono::steady_clock::now();
+        Sleep(kPause);
+        const auto lasted = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(lasted, std::chrono::milliseconds(kPause)) << "pause " << pause;
+        DrainMessages();
+    }
+}
+
+// A close request that came by the end of a pause reaches the window at the
+// very next message pump, pause after pause: none waits for the pump's look
+// that runs whatever came, every few passes.
+TEST_F(X11Pause, InputThatCameDuringItIsTakenAtTheNextPump) {
+    for (int round = 0; round < 10; ++round) {
+        g_closeRequests = 0;
+        RequestClose(screen_.Connection(), xWindow_);
+        ASSERT_TRUE(InputArrived()) << "the close request never reached the program's connection";
+        Sleep(1);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+        // SDL may follow the window's close with its quit, a second WM_CLOSE.
+        EXPECT_GT(g_closeRequests, 0) << "the close request of round " << round
+                                      << " waits after the pause that saw it";
+        DrainMessages();
+    }
+}
+
+}  // namespace
