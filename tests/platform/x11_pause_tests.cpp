@@ -12,10 +12,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/sdl/sdl_window.h"
@@ -129,10 +133,10 @@ TEST_F(X11Pause, LastsItsLengthHoweverMuchPointerMotionComes) {
     }
 }
 
-// A close request that came by the end of a pause reaches the window at the
-// very next message pump, pause after pause: none waits for the pump's look
-// that runs whatever came, every few passes.
-TEST_F(X11Pause, InputThatCameDuringItIsTakenAtTheNextPump) {
+// A close request waiting when a pause starts reaches the window at the very
+// next message pump, pause after pause: none waits for the pump's look that
+// runs whatever came, every few passes.
+TEST_F(X11Pause, InputWaitingAtItsStartIsTakenAtTheNextPump) {
     for (int round = 0; round < 10; ++round) {
         g_closeRequests = 0;
         RequestClose(screen_.Connection(), xWindow_);
@@ -145,6 +149,59 @@ TEST_F(X11Pause, InputThatCameDuringItIsTakenAtTheNextPump) {
                                       << " waits after the pause that saw it";
         DrainMessages();
     }
+}
+
+// Whether thread `tid` of this process is asleep (its state in the kernel's
+// account of it: S).
+bool Asleep(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
+}
+
+// A close request that arrives midway through a pause, once the pausing
+// thread sleeps, reaches the window at the very next message pump. A round
+// counts only where the request was seen on the connection before the pause
+// could have ended (a busy machine may hold the sender past it).
+TEST_F(X11Pause, InputArrivingMidwayIsTakenAtTheNextPump) {
+    using Clock = std::chrono::steady_clock;
+    constexpr DWORD kPause = 100;
+    const pid_t pausing = static_cast<pid_t>(syscall(SYS_gettid));
+    int counted = 0;
+    for (int round = 0; round < 50 && counted < 5; ++round) {
+        g_closeRequests = 0;
+        std::atomic<bool> pauseStarting{false};
+        std::atomic<bool> pauseOver{false};
+        Clock::time_point seen;
+        std::thread sender([&] {
+            // Between its word and the pause, the pausing thread makes no
+            // call that could sleep: asleep after it, it is in the pause.
+            while (!pauseOver && !(pauseStarting && Asleep(pausing))) {
+                std::this_thread::yield();
+            }
+            RequestClose(screen_.Connection(), xWindow_);
+            if (InputArrived()) {
+                seen = Clock::now();
+            }
+        });
+        const Clock::time_point start = Clock::now();
+        pauseStarting = true;
+        Sleep(kPause);
+        pauseOver = true;
+        sender.join();
+        ASSERT_NE(seen, Clock::time_point{}) << "the close request never reached the program";
+        if (seen - start < std::chrono::milliseconds(kPause)) {
+            ++counted;
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+            EXPECT_GT(g_closeRequests, 0) << "the close request that came midway through pause "
+                                          << round << " waits after it";
+        }
+        DrainMessages();
+    }
+    EXPECT_EQ(counted, 5) << "too few requests came before their pause's end";
 }
 
 }  // namespace
