@@ -186,11 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine",
 
 // Started where there is no display at all, the program says so on one line
 // and fails: on a text console (a runtime directory, but no Wayland socket in
-// it, so a desktop session the test may run in stays out of reach) and
-// without any session (no runtime directory, as under cron or a bare ssh).
+// it, so a desktop session the test may run in stays out of reach), without
+// any session (no runtime directory, as under cron or a bare ssh), and with
+// WAYLAND_DISPLAY naming a compositor that is not running (one that ended,
+// say): there is no display then, which is not a display without a seat.
 struct NoDisplayCase {
     const char* name;
     bool runtimeDirectory;
+    const char* waylandDisplay;  // or nullptr
 };
 
 void PrintTo(const NoDisplayCase& c, std::ostream* out) {
@@ -203,10 +206,16 @@ TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
     const std::string prefix = LogPrefix();
     char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    std::vector<std::string> variables;
+    if (GetParam().runtimeDirectory) {
+        variables.push_back(std::string("XDG_RUNTIME_DIR=") + runtimeDir);
+    }
+    if (GetParam().waylandDisplay != nullptr) {
+        variables.push_back(std::string("WAYLAND_DISPLAY=") + GetParam().waylandDisplay);
+    }
     const std::vector<std::string> environment =
-        GetParam().runtimeDirectory
-            ? EnvironmentWithoutDisplay({std::string("XDG_RUNTIME_DIR=") + runtimeDir})
-            : EnvironmentWithoutDisplay({}, {"XDG_RUNTIME_DIR"});
+        GetParam().runtimeDirectory ? EnvironmentWithoutDisplay(variables)
+                                    : EnvironmentWithoutDisplay(variables, {"XDG_RUNTIME_DIR"});
     ChildProcess program;
     ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM}, environment, prefix + "-program"));
 
@@ -218,11 +227,14 @@ TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
     const std::string errors = program.Errors();
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
     EXPECT_NE(errors.find("display"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("seat"), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
-                         testing::Values(NoDisplayCase{"text_console", true},
-                                         NoDisplayCase{"no_session", false}),
+                         testing::Values(NoDisplayCase{"text_console", true, nullptr},
+                                         NoDisplayCase{"no_session", false, nullptr},
+                                         NoDisplayCase{"compositor_not_running", true,
+                                                       "quorandel-e2e"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A screen that the program's pixels cannot be put on (8 bits of palette:
