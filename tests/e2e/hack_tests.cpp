@@ -197,19 +197,8 @@ TEST_F(HackTest, TakesItsSettingsAndShowsTheFrameRateInTheCorner) {
     ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-settings.ppm");
-    Screenshot corner;
-    const bool shown = PollUntil(10s, [&] {
-        corner = TakeScreenshotOf(x, {box.x, box.y, 160, 40});
-        int white = 0;
-        for (std::uint32_t pixel : corner.pixels) {
-            white += pixel == 0x00FFFFFFu ? 1 : 0;
-        }
-        return white > 40;
-    });
-    if (!shown) {
-        WritePpm(corner, logPrefix_ + "-corner.ppm");
-    }
-    EXPECT_TRUE(shown) << "no frame rate in the top left corner" << HackLog();
+    ExpectFrameRateShown([&] { return TakeScreenshotOf(x, {box.x, box.y, 160, 40}); }, 10s, 40,
+                         logPrefix_ + "-corner.ppm", HackLog());
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 

@@ -65,6 +65,23 @@ bool ShowsAnyDisc(const Screenshot& shot) {
     return false;
 }
 
+void ExpectFrameRateShown(const std::function<Screenshot()>& shoot, std::chrono::milliseconds limit,
+                          int leastWhite, const std::string& failureShot, const std::string& context) {
+    Screenshot corner;
+    const bool shown = PollUntil(limit, [&] {
+        corner = shoot();
+        int white = 0;
+        for (std::uint32_t pixel : corner.pixels) {
+            white += pixel == 0x00FFFFFFu ? 1 : 0;
+        }
+        return white > leastWhite;
+    });
+    if (!shown) {
+        WritePpm(corner, failureShot);
+    }
+    EXPECT_TRUE(shown) << "no frame rate in the top left corner" << context;
+}
+
 void ExpectBlackBeyondThePicture(const std::function<Screenshot()>& shoot,
                                  std::chrono::milliseconds span, int width, int height,
                                  int pictureWidth, int pictureHeight,

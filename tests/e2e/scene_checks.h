@@ -41,6 +41,14 @@ void ExpectBlackBeyondThePicture(const std::function<Screenshot()>& shoot,
                                  int pictureWidth, int pictureHeight,
                                  const std::string& failureShot);
 
+// Looks at `shoot()` (a shot of the corner where the savers write their
+// frame rate) for up to `limit`, until a look holds more than `leastWhite`
+// white pixels: the text's. Fails the test if none does, saving the last
+// look at `failureShot`. (Wine smooths its font, so its text has fewer pure
+// white pixels than our layer's.)
+void ExpectFrameRateShown(const std::function<Screenshot()>& shoot, std::chrono::milliseconds limit,
+                          int leastWhite, const std::string& failureShot, const std::string& context);
+
 // Looks at `shoot()` for up to a minute until each colour has shown a fading
 // trail and three frames have shown all three discs whole with their mean
 // centre on the shot's middle; fails the test if not, saving the last shot

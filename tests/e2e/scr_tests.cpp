@@ -180,19 +180,8 @@ protected:
 };
 
 TEST_F(ScrUnderWineWithSettings, ShowsTheFrameRateInTheCornerAndTheDiscsWithTheirTrails) {
-    Screenshot corner;
-    const bool shown = PollUntil(30s, [&] {
-        corner = TakeScreenshotOf(X(), {0, 0, 200, 60});
-        int white = 0;
-        for (std::uint32_t pixel : corner.pixels) {
-            white += pixel == 0x00FFFFFFu ? 1 : 0;
-        }
-        return white > 20;
-    });
-    if (!shown) {
-        WritePpm(corner, logPrefix_ + "-corner.ppm");
-    }
-    EXPECT_TRUE(shown) << "no frame rate in the top left corner" << SaverLog();
+    ExpectFrameRateShown([this] { return TakeScreenshotOf(X(), {0, 0, 200, 60}); }, 30s, 20,
+                         logPrefix_ + "-corner.ppm", SaverLog());
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
                                            logPrefix_ + "-settings.ppm");
     EXPECT_TRUE(saver_.Running()) << SaverLog();
