@@ -151,8 +151,7 @@ bool MapBuffers(WaylandWindowBuffers& b) {
         // buffer keeps as many of what it missed as the pane has tiles.
         const int paneWidth = pane.area.right - pane.area.left;
         const int paneHeight = pane.area.bottom - pane.area.top;
-        const std::size_t rectsMax =
-            static_cast<std::size_t>((paneWidth + 15) / 16) * ((paneHeight + 15) / 16);
+        const std::size_t rectsMax = MostCopiedRects(paneWidth, paneHeight);
         const std::size_t at =
             (static_cast<std::size_t>(pane.area.top) * b.width + pane.area.left) * 4;
         for (std::size_t i = 0; i < pane.buffers.size(); ++i) {
@@ -173,7 +172,7 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     // run that goes on from the band above joining that band's rectangle:
     // cut at the panes' edges, no more pieces than its bands' would make, no
     // more than two a tile.
-    b.pieces.resize(2 * static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
+    b.pieces.resize(2 * MostCopiedRects(b.width, b.height));
     b.first.resize(b.panes.size() + 1);
     return true;
 }
