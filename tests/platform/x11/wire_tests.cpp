@@ -4,6 +4,7 @@
 // for is found across the wrap of the server's 16-bit request numbers. A
 // packet misread by a byte puts every later one out of step, and a put whose
 // completion is missed leaves the window frozen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <thread>
 #include <vector>
 
