@@ -5,14 +5,14 @@
 #     of ours, so they build and test on any machine;
 #   - the simulation includes nothing of render or app;
 #   - render includes nothing of app;
-#   - outside the platform, src/ reaches the platform only through its doors,
+#   - outside the platform, src/ reaches the platform only through its public headers,
 #     platform/win32.h and platform/foreign_window.h;
-#   - the platform's GDI room includes no display library (SDL, X, Wayland)
-#     and nothing of the other rooms, not even through a header of its own;
-#   - the window room includes no display library and no backend (x11/,
+#   - the platform's GDI part includes no display library (SDL, X, Wayland)
+#     and nothing of the other parts, not even through a header of its own;
+#   - the window part includes no display library and no backend (x11/,
 #     wayland/, sdl/), not even through a header of its own: it reaches them
 #     only through the tables they fill;
-#   - a backend includes nothing of the window room but the header of those
+#   - a backend includes nothing of the window part but the header of those
 #     tables (window/display_driver.h): not the window record;
 #   - the X and Wayland backends include no SDL header and nothing of each
 #     other or of SDL's backend, which hands them what SDL made.
@@ -112,7 +112,7 @@ file(GLOB sdl_files "${SOURCE_DIR}/platform/sdl/*.h" "${SOURCE_DIR}/platform/sdl
 if(NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files
    OR NOT window_files OR NOT x11_files OR NOT wayland_files OR NOT sdl_files)
   message(FATAL_ERROR "no sources of the simulation, the pure arithmetic, render, app or "
-    "one of the platform's rooms found")
+    "one of the platform's parts found")
 endif()
 
 set(all_findings "")
@@ -123,14 +123,14 @@ check_files("${sim_files}" "^(render|app)/"
   "the simulation includes nothing of render or app" FALSE)
 check_files("${render_files}" "^app/" "render includes nothing of app" FALSE)
 check_files("${sim_files};${render_files};${app_files}" "^platform/"
-  "outside the platform, only its doors are included" FALSE
+  "outside the platform, only its public headers are included" FALSE
   "^platform/(win32|foreign_window)\\.h$")
 check_files("${gdi_files}" "^(SDL|X11/|xcb/|wayland-)|^platform/(window|x11|wayland|sdl)/"
-  "the GDI room includes no display library and nothing of the other rooms" TRUE)
+  "the GDI part includes no display library and nothing of the other parts" TRUE)
 check_files("${window_files}" "^(SDL|X11/|xcb/|wayland-)|^platform/(x11|wayland|sdl)/"
-  "the window room includes no display library and no backend" TRUE)
+  "the window part includes no display library and no backend" TRUE)
 check_files("${x11_files};${wayland_files};${sdl_files}" "^platform/window/"
-  "a backend includes nothing of the window room but its tables" TRUE
+  "a backend includes nothing of the window part but its tables" TRUE
   "^platform/window/display_driver\\.h$")
 check_files("${x11_files}" "^SDL|^platform/(wayland|sdl)/"
   "the X backend includes no SDL header and no other backend" TRUE)
@@ -153,5 +153,5 @@ list(LENGTH x11_files x11s)
 list(LENGTH wayland_files waylands)
 list(LENGTH sdl_files sdls)
 message(STATUS "Includes point one way (${sims} simulation, ${pures} pure arithmetic, "
-  "${renders} render, ${apps} app, ${gdis} GDI room, ${windows} window room, ${x11s} X, "
+  "${renders} render, ${apps} app, ${gdis} GDI part, ${windows} window part, ${x11s} X, "
   "${waylands} Wayland and ${sdls} SDL backend files and the headers they reach).")

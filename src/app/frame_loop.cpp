@@ -35,7 +35,7 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, Framed
     return end;
 }
 
-void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
+void RunPacedPass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
                   const SaverSettings& settings, FrameRate* frameRate) {
     // A fresh system starts at once, without a pause.
     if (RunFramePass(surfaces, trails, screen, settings, frameRate) == PassEnd::Drawn) {
@@ -48,6 +48,6 @@ void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails,
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
-        RunFrameStep(surfaces, trails, {}, settings, shown);
+        RunPacedPass(surfaces, trails, {}, settings, shown);
     }
 }

@@ -31,11 +31,11 @@ PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails = nullp
 
 // One pass and, after a drawn frame, the settings' pause (the program's 10 ms
 // by default).
-void RunFrameStep(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
+void RunPacedPass(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
                   FramedScreen screen = {}, const SaverSettings& settings = {},
                   FrameRate* frameRate = nullptr);
 
-// Runs steps until g_running is cleared, with the frame rate shown when the
+// Runs paced passes until g_running is cleared, with the frame rate shown when the
 // settings ask. A pass that clears the flag still runs to its end.
 void RunFrameLoop(const RenderSurfaces& surfaces, TrailExtent* trails = nullptr,
                   const SaverSettings& settings = {});

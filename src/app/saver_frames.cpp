@@ -57,7 +57,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
-        RunFrameStep(surfaces, kKeepTrailExtent ? &trails : nullptr, framed, settings, shown);
+        RunPacedPass(surfaces, kKeepTrailExtent ? &trails : nullptr, framed, settings, shown);
         ClientSize(window, width, height);
         if (g_running && (width != surfaces.width || height != surfaces.height)) {
             // The trails start again on the new surfaces.

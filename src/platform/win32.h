@@ -1,4 +1,4 @@
-// The one door to the platform. On Windows it is the system's own API. On
+// The platform's public header. On Windows it is the system's own API. On
 // every other system it is our own small layer, beside this header, that
 // provides the same names with the behaviour the program relies on: software
 // drawing surfaces, and a window, its input and its presentation over SDL2.

@@ -69,7 +69,7 @@ static_assert(kFadesToSettle == 35);
 // Windows savers then take what settled on to black in bands of frames after
 // the trail's own fade, each band fading by twice the alpha of the one before
 // (so the levels go on down about a level a frame, the pace at which the
-// trail ended, without a step anyone would see), until what may be left is
+// trail ended, without a jump anyone would see), until what may be left is
 // at most kUnseenLevel, which the last band makes black.
 inline constexpr int kUnseenLevel = 3;
 inline constexpr int kMaxBands = 10;

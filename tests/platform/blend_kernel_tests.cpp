@@ -2,8 +2,8 @@
 // on its own: every pair of channel levels must come out as the definition
 // says, in the rows of a block it was given and nowhere else, and each tile's
 // mask must tell in which rows its piece of the block kept any colour. A
-// kernel that went wrong only past its last whole step, or in a piece
-// narrower than a step, or a row off, shows here and not in a picture.
+// kernel that went wrong only past its last whole vector, or in a piece
+// narrower than a vector, or a row off, shows here and not in a picture.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -152,7 +152,7 @@ TEST(BlendKernel, BlendsEveryPairOfLevelsByTheDefinition) {
     }
 }
 
-// The fade has arithmetic of its own, one multiplication a step: every level
+// The fade has arithmetic of its own, one multiplication a value: every level
 // of every channel, at every alpha, through blocks of every shape.
 TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
     const auto pixel = [](std::size_t i) {
@@ -192,7 +192,7 @@ TEST(BlendKernel, FadesEveryLevelAtEveryAlphaByTheDefinition) {
 }
 
 // The fade at the trails' alpha, over pieces that go black and pieces that
-// keep one coloured pixel, wherever in the piece it lies (within a step or
+// keep one coloured pixel, wherever in the piece it lies (within a vector or
 // past the last whole one), in some rows of the block and not in others.
 TEST(BlendKernel, FadeTellsWhichPiecesKeptColourInWhichRows) {
     constexpr unsigned kAlpha = 35;

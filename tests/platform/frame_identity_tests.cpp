@@ -2,7 +2,7 @@
 // changed since the last present, so that a frame costs what changes on the
 // screen. These tests hold its pixels to those of doing everything plainly
 // (plain_frames.h), on a window: what a present copies, the rows changed
-// since the last one, is the window room's.
+// since the last one, is the window part's.
 #include <gtest/gtest.h>
 
 #include "app/frame_loop.h"

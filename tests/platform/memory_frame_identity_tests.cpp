@@ -1,6 +1,6 @@
 // The program's frames drawn on memory contexts alone, the screen's copy
 // included, held to the plain way of drawing them (plain_frames.h): the
-// fade that skips black rows, the discs and the copies of the GDI room,
+// fade that skips black rows, the discs and the copies of the GDI part,
 // without any window or display library.
 #include <gtest/gtest.h>
 

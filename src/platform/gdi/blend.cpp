@@ -26,8 +26,8 @@ std::uint32_t BlendPixel(std::uint32_t src, std::uint32_t dest, unsigned alpha) 
 // With a black source a channel becomes dest * (255 - alpha) / 255,
 // truncated. For every level and every alpha from 1 on that is exactly
 // (dest * m) >> 16 with m the quotient rounded up, below 65536: one
-// multiplication a step instead of a multiplication, a division's two steps
-// and a shift (the kernel tests go through every level at every alpha).
+// multiplication a value instead of a multiplication, a division's two
+// steps and a shift (the kernel tests go through every level at every alpha).
 // Alpha 0 leaves the pixels as they are; FadeBlock takes it the general way.
 unsigned FadeMultiplier(unsigned alpha) {
     return ((255u - alpha) * 65536u + 254u) / 255u;

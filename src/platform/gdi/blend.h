@@ -12,8 +12,8 @@
 // The most tiles one block may cross.
 inline constexpr int kMaxBlockTiles = 64;
 
-// The vector steps a block goes by: the widest this processor has (AVX2,
-// eight pixels a step, where it has it), or SSE2's four. Both give the same
+// The vector widths a block goes by: the widest this processor has (AVX2,
+// eight pixels at a time, where it has it), or SSE2's four. Both give the same
 // bits; the choice is there so that each can be tested on one machine.
 enum class BlendKernel : std::uint8_t { Widest, Sse2 };
 

@@ -1,4 +1,4 @@
-// The records of the GDI room behind the handles it gives out: brushes,
+// The records of the GDI part behind the handles it gives out: brushes,
 // bitmaps and device contexts, in fixed tables (handle_table.h), so that
 // creating and deleting a brush every frame never grows anything.
 #pragma once

@@ -1,8 +1,8 @@
-// What the GDI room asks of the windows that its window contexts draw on.
+// What the GDI part asks of the windows that its window contexts draw on.
 // It knows a window only as a handle: its pixels, and how they reach the
-// screen, are the window room's (platform/window/). The window room connects
-// itself here before it makes its first window, so the GDI room builds and
-// runs without it, and without any display library: with no window room
+// screen, are the window part's (platform/window/). The window part connects
+// itself here before it makes its first window, so the GDI part builds and
+// runs without it, and without any display library: with no window part
 // connected, GetDC knows no window and no window context exists.
 #pragma once
 
@@ -24,6 +24,6 @@ struct WindowSeam {
 
 void ConnectWindowSeam(const WindowSeam& seam);
 
-// The window room's answers: with none connected, no window has a context
+// The window part's answers: with none connected, no window has a context
 // (so nothing asks the rest).
 const WindowSeam& ConnectedWindows();

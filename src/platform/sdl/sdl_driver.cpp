@@ -1,4 +1,4 @@
-// What the SDL backend does, named once for the window room.
+// What the SDL backend does, named once for the window part.
 #include "platform/sdl/sdl_driver.h"
 
 #include "platform/sdl/sdl_window.h"

@@ -1,4 +1,4 @@
-// SDL's events as the window room takes them in, the word SDL gives when a
+// SDL's events as the window part takes them in, the word SDL gives when a
 // window's size changed, and the pause between frames, which on X watches
 // SDL's connection (x11/input_waiting.h).
 #include <SDL.h>

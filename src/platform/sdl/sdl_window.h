@@ -1,5 +1,5 @@
 // What the SDL backend keeps of each window: the record behind the window
-// room's DisplayWindow pointer, and the backend's parts (sdl_driver.cpp
+// part's DisplayWindow pointer, and the backend's parts (sdl_driver.cpp
 // fills the tables with them).
 #pragma once
 

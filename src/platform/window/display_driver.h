@@ -1,9 +1,9 @@
-// What the window room asks of a display, as tables of functions that one
+// What the window part asks of a display, as tables of functions that one
 // backend fills once (sdl/sdl_driver.cpp), the way SDL's video drivers fill
-// SDL's device: the room reaches a backend only through them, and a backend
+// SDL's device: the window part reaches a backend only through them, and a backend
 // keeps its own state behind the pointers it hands out (DisplayWindow,
-// PresenterState), which the room holds but never looks into. This header is
-// the one part of the window room that a backend includes; which backend is
+// PresenterState), which the window part holds but never looks into. This header is
+// the one header of the window part that a backend includes; which backend is
 // connected is chosen in one place (platform/display_bootstrap.cpp).
 //
 // Sizes and positions here are the screen's real pixels, as a Win32 program
@@ -79,7 +79,7 @@ struct WindowFunctions {
     void (*handBackFocus)(DisplayWindow* window);
 };
 
-// What the display sent, as the window room takes it in.
+// What the display sent, as the window part takes it in.
 struct DisplayEvent {
     enum class Kind : std::uint8_t { Key, Close, Exposed, Quit };
     Kind kind = Kind::Quit;
@@ -138,7 +138,7 @@ struct DisplayDriver {
 // The backend the windows go through, from now on (display_bootstrap.cpp).
 void ConnectDisplayDriver(const DisplayDriver& driver);
 
-// What the window room does on a backend's word.
+// What the window part does on a backend's word.
 // The window's pixels are gone (its size changed, or the display dropped
 // them): the next use attaches them again.
 void PresentationLost(HWND window);

@@ -1,4 +1,4 @@
-// Foreign parents, as the rest of the window room uses them
+// Foreign parents, as the rest of the window part uses them
 // (foreign_windows.cpp; the program's side is platform/foreign_window.h).
 #pragma once
 

@@ -1,5 +1,5 @@
-// The records of the window room: a window behind its HWND, in a fixed table
-// of the layer's (windows.cpp), and what the room's parts ask of each other.
+// The records of the window part: a window behind its HWND, in a fixed table
+// of the layer's (windows.cpp), and what its files ask of each other.
 #pragma once
 
 #include <array>
@@ -34,7 +34,7 @@ struct HWND__ {
     unsigned long foreignId = 0;  // a foreign window's id on its display
 };
 
-// Whether a handle points into one of the window room's tables. A handle may
+// Whether a handle points into one of the window part's tables. A handle may
 // be any pointer, and built-in comparisons of pointers into different objects
 // have no meaning; std::less orders all pointers.
 template <typename Record, std::size_t kSize>

@@ -64,7 +64,7 @@ HDC ContextOf(HWND hwnd) {
     return window == nullptr ? nullptr : window->dc;
 }
 
-// What the GDI room's window contexts ask of their windows.
+// What the GDI part's window contexts ask of their windows.
 void ConnectToGdi() {
     static const bool connected = [] {
         ConnectWindowSeam({ContextOf, WindowSurface, ShowDrawnOn, CopyToWindow});

@@ -1,6 +1,6 @@
-// X requests whose failure the layer expects and handles (a segment the
-// server cannot share, a window gone meanwhile), instead of Xlib's default
-// handler ending the process.
+// Xlib requests whose failure the layer expects and handles (the window
+// that had the focus, or another client's window, gone meanwhile), instead
+// of Xlib's default handler ending the process.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // Windows of other X clients as parents of ours, as the X backend offers them
 // (foreign_window.cpp): watching a parent for its size and its end, making a
-// child in it, and the parent's end told back to the window room
-// (ForeignWindowDestroyed). The table of parents is the window room's.
+// child in it, and the parent's end told back to the window part
+// (ForeignWindowDestroyed). The table of parents is the window part's.
 #pragma once
 
 #include <X11/Xlib.h>

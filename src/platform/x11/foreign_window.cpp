@@ -75,9 +75,11 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (gone && IsForeignOrChild(error->resourceid)) {
         return 0;
     }
-    // A graphics context made for a child whose parent had gone already
-    // never came to be (its making failed on the window, above): freeing it
-    // as the child's presentation ends fails too, and harms nothing.
+    // Only SDL's window surface, the route a child takes when our own X
+    // image could not be had, makes a graphics context on this connection.
+    // Made for a child whose parent had gone already, it never came to be
+    // (its making failed on the window, above): SDL freeing it as the
+    // child's presentation ends fails too, and harms nothing.
     constexpr unsigned char kFreeGc = 60;  // the core protocol's FreeGC request
     if (error->error_code == BadGC && error->request_code == kFreeGc) {
         return 0;
@@ -229,7 +231,7 @@ void PumpForeignEvents() {
             }
             XFlush(g_x);
         } else if (event.type == DestroyNotify && Watched(event.xdestroywindow.window)) {
-            // X destroyed the children with it; the window room destroys ours.
+            // X destroyed the children with it; the window part destroys ours.
             const Window parent = event.xdestroywindow.window;
             g_parents.erase(std::remove(g_parents.begin(), g_parents.end(), parent),
                             g_parents.end());
