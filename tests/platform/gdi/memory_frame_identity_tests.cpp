@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_pass.h"
-#include "plain_frames.h"
+#include "harness/plain_frames.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "support/test_surface.h"
