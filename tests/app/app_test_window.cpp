@@ -7,9 +7,9 @@
 #include "app/view_framing.h"
 #include "app/window_proc.h"
 #include "render/disc_placement.h"
-#include "support/sim_expect.h"
-#include "support/test_windows.h"
-#include "support/window_test.h"
+#include "harness/sim_expect.h"
+#include "harness/test_windows.h"
+#include "harness/window_test.h"
 
 std::vector<SeenMessage> g_seenMessages;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app_test_window.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "render/renderer.h"
 #include "sim/simulation.h"
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "harness/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "failure_logs.h"
+#include "harness/failure_logs.h"
 
 extern char** environ;
 

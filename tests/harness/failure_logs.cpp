@@ -1,4 +1,4 @@
-#include "failure_logs.h"
+#include "harness/failure_logs.h"
 
 #include <gtest/gtest.h>
 

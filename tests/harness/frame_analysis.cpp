@@ -1,4 +1,4 @@
-#include "frame_analysis.h"
+#include "harness/frame_analysis.h"
 
 #include <algorithm>
 #include <cmath>

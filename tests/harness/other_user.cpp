@@ -1,4 +1,4 @@
-#include "other_user.h"
+#include "harness/other_user.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "harness/child_process.h"
 
 class OtherUser {
 public:

@@ -1,4 +1,4 @@
-#include "plain_frames.h"
+#include "harness/plain_frames.h"
 
 #include <gtest/gtest.h>
 

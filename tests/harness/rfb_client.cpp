@@ -1,4 +1,4 @@
-#include "rfb_client.h"
+#include "harness/rfb_client.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_analysis.h"
-#include "x_client.h"
+#include "harness/frame_analysis.h"
+#include "harness/x_client.h"
 
 class RfbClient {
 public:

@@ -1,4 +1,4 @@
-#include "scene_checks.h"
+#include "harness/scene_checks.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

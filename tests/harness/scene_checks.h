@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "frame_analysis.h"
+#include "harness/frame_analysis.h"
 
 // Calls `done` every 50 ms until it is true or `limit` has passed.
 bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& done);

@@ -1,4 +1,4 @@
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 HDC ScreenContext() {
     static HDC const screen = GetDC(nullptr);

@@ -1,4 +1,4 @@
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 namespace {
 

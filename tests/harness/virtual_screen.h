@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "harness/child_process.h"
 
 struct ScreenSize {
     int width = 0;  // 0: no such screen

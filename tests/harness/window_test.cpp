@@ -1,6 +1,6 @@
-#include "support/window_test.h"
+#include "harness/window_test.h"
 
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 std::vector<ProcedureCall> g_procedureCalls;
 

@@ -1,4 +1,4 @@
-#include "x_client.h"
+#include "harness/x_client.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

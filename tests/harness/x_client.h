@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_analysis.h"
+#include "harness/frame_analysis.h"
 
 // The top-level window showing this title (WM_NAME or _NET_WM_NAME) and
 // mapped, other than `other`, if there is one.

@@ -9,7 +9,7 @@
 
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // black outline; at the surface's edges it is clipped to what the whole disc
 // would paint there; later discs cover earlier ones. The exact pixels of the
 // outline are held to Wine's GDI by the ellipse probe (ellipse_probe.cpp).
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 #include <gtest/gtest.h>
 

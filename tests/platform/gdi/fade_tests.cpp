@@ -7,7 +7,7 @@
 // back to 3), while our layer truncates so that trails fade out to exact
 // black. Our layer is held to its exact formula; Wine's GDI only to what GDI
 // guarantees, a result within one level of the exact quotient.
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 #include "render/trail_extent.h"
 

@@ -3,7 +3,7 @@
 // one bitmap, bitmaps too large to make and coordinates at the ends of the
 // integers. Under Wine these hold Wine's GDI to the same rules, except where
 // noted.
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Surfaces and GDI objects: what FillRect covers, that compatible bitmaps hold
 // colours exactly, the rules of selection and deletion, and that the
 // renderer's brush of every frame never exhausts the handles.
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "harness/plain_frames.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // GetTextExtentPoint32W measures. Under Wine the system's font, whose edges
 // are smoothed: greys between the white ink and the black paper; natively our
 // layer's bitmap font, which has only the two, and whose own rules follow.
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 #include <gtest/gtest.h>
 

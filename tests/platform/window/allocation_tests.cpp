@@ -1,7 +1,7 @@
 // After start-up the program allocates nothing: not per frame, not per restart.
 // Every allocation of the process is counted here, the layer's and SDL's
 // included: operator new, and (outside AddressSanitizer, which owns malloc
-// itself) the C allocator (support/allocation_counter.h).
+// itself) the C allocator (harness/allocation_counter.h).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,8 +10,8 @@
 #include "app/frame_loop.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "support/allocation_counter.h"
-#include "support/test_windows.h"
+#include "harness/allocation_counter.h"
+#include "harness/test_windows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "harness/plain_frames.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 namespace {
 

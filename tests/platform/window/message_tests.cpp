@@ -3,7 +3,7 @@
 // PostQuitMessage only after all of them (even those posted after it), and
 // then nothing; DispatchMessageW hands a message to its window's procedure;
 // DefWindowProcW answers WM_CLOSE by destroying the window.
-#include "support/window_test.h"
+#include "harness/window_test.h"
 
 #include <gtest/gtest.h>
 

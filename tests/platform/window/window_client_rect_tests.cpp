@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32.h"
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // layer sends a window only the rows that changed since the last copy, so a
 // change the map of changes missed would leave the window showing the old
 // pixels there.
-#include "support/test_surface.h"
-#include "support/window_test.h"
+#include "harness/test_surface.h"
+#include "harness/window_test.h"
 
 #include <gtest/gtest.h>
 

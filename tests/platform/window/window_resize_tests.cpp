@@ -7,8 +7,8 @@
 
 #include "platform/sdl/sdl_window.h"
 #include "platform/window/window_record.h"
-#include "support/test_surface.h"
-#include "support/test_windows.h"
+#include "harness/test_surface.h"
+#include "harness/test_windows.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window's context: drawing on it reads back, and bitmaps compatible with
 // it hold colours exactly (the renderer's back buffer and fade layer are such).
-#include "support/test_surface.h"
-#include "support/window_test.h"
+#include "harness/test_surface.h"
+#include "harness/window_test.h"
 
 #include <gtest/gtest.h>
 

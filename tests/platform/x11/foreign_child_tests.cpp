@@ -18,10 +18,10 @@
 #include "platform/foreign_window.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "scene_checks.h"
-#include "support/test_windows.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/scene_checks.h"
+#include "harness/test_windows.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/win32.h"
 #include "platform/window/window_record.h"
-#include "support/test_windows.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/test_windows.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 

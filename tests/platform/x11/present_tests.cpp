@@ -20,11 +20,11 @@
 #include "platform/win32.h"
 #include "platform/x11/window_image.h"
 #include "render/renderer.h"
-#include "scene_checks.h"
+#include "harness/scene_checks.h"
 #include "sim/simulation.h"
-#include "support/test_windows.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/test_windows.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 

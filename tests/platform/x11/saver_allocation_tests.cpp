@@ -20,9 +20,9 @@
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "sim/simulation.h"
-#include "support/allocation_counter.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/allocation_counter.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 
