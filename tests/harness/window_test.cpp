@@ -6,25 +6,43 @@ std::vector<ProcedureCall> g_procedureCalls;
 
 namespace {
 
-LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Where the test windows' procedure hands messages on to: the running test's
+// choice.
+WNDPROC g_handOn = AnswerTestMessages;
+
+LRESULT CALLBACK RecordingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     g_procedureCalls.push_back({hwnd, message, wParam, lParam});
+    return g_handOn(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK AnswerTestMessages(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_USER) {
         return lParam + 1;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-}  // namespace
+bool WasSeen(HWND hwnd, UINT message, WPARAM wParam) {
+    for (const ProcedureCall& call : g_procedureCalls) {
+        if (call.hwnd == hwnd && call.message == message && call.wParam == wParam) {
+            return true;
+        }
+    }
+    return false;
+}
 
-HWND CreateTestWindow(int width, int height) {
-    return CreatePopupWindow(L"QuorandelTestWindow", TestWindowProc, WS_POPUP | WS_VISIBLE, width,
-                             height);
+HWND CreateTestWindow(int width, int height, DWORD style) {
+    return CreatePopupWindow(L"QuorandelTestWindow", RecordingWindowProc, style, width, height);
 }
 
 void WindowTest::SetUp() {
     g_procedureCalls.clear();
     DrainMessages();
-    window_ = CreateTestWindow(width_, height_);
+    // Only now: what was left in the queue went to the last test's procedure.
+    g_handOn = handOn_;
+    window_ = CreateTestWindow(width_, height_, style_);
     ASSERT_NE(window_, nullptr) << "no window could be made: window tests run on SDL's offscreen "
                                    "driver natively and on a virtual X display under Wine";
 }
@@ -34,15 +52,11 @@ void WindowTest::TearDown() {
         DestroyWindow(window_);
     }
     DrainMessages();
+    g_handOn = AnswerTestMessages;
 }
 
 bool WindowTest::Destroyed() const {
-    for (const ProcedureCall& call : g_procedureCalls) {
-        if (call.hwnd == window_ && call.message == WM_DESTROY) {
-            return true;
-        }
-    }
-    return false;
+    return WasSeen(window_, WM_DESTROY, 0);
 }
 
 void DrainMessages() {
