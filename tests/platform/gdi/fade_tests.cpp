@@ -7,6 +7,7 @@
 // back to 3), while our layer truncates so that trails fade out to exact
 // black. Our layer is held to its exact formula; Wine's GDI only to what GDI
 // guarantees, a result within one level of the exact quotient.
+#include "harness/figures.h"
 #include "harness/test_surface.h"
 
 #include "render/trail_extent.h"
@@ -205,7 +206,7 @@ TEST_P(FadeSettling, EveryLevelSettlesWithinTheSaversBound) {
         ASSERT_LE(fades, FadesToSettle(alpha)) << "a level still changes after the savers' bound";
         before = after;
     }
-    RecordProperty("fades_to_settle", fades);
+    RecordFigure("fades_to_settle", fades);
     // Every level had to settle: 255 takes more than a few fades.
     EXPECT_GT(fades, 20);
 }
