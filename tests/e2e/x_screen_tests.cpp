@@ -1,25 +1,23 @@
-// Quorandel as a user meets it, on a virtual X screen of each test's own: the
-// native program and the Windows program under Wine. The bodies are random
-// and systems restart whenever they fly apart, so every look at the screen
-// is repeated until it sees what it looks for, within a bound.
+// Quorandel as a user meets it on X, on a virtual X screen of each test's
+// own: the native program and the Windows program under Wine, on the screens
+// users have; a screen it cannot show its pixels on; and its run ended from
+// outside. The bodies are random and systems restart whenever they fly
+// apart, so every look at the screen is repeated until it sees what it looks
+// for, within a bound.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "harness/child_process.h"
 #include "harness/frame_analysis.h"
 #include "harness/scene_checks.h"
 #include "harness/virtual_screen.h"
-#include "wine_programs.h"
 #include "harness/x_client.h"
+#include "wine_programs.h"
 
 namespace {
 
@@ -184,59 +182,6 @@ INSTANTIATE_TEST_SUITE_P(Native, EndToEndTest,
 INSTANTIATE_TEST_SUITE_P(Wine, EndToEndTest, testing::Values(ProgramKind{"wine", true, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Started where there is no display at all, the program says so on one line
-// and fails: on a text console (a runtime directory, but no Wayland socket in
-// it, so a desktop session the test may run in stays out of reach), without
-// any session (no runtime directory, as under cron or a bare ssh), and with
-// WAYLAND_DISPLAY naming a compositor that is not running (one that ended,
-// say): there is no display then, which is not a display without a seat.
-struct NoDisplayCase {
-    const char* name;
-    bool runtimeDirectory;
-    const char* waylandDisplay;  // or nullptr
-};
-
-void PrintTo(const NoDisplayCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
-
-TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
-    const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
-    std::vector<std::string> variables;
-    if (GetParam().runtimeDirectory) {
-        variables.push_back(std::string("XDG_RUNTIME_DIR=") + runtimeDir);
-    }
-    if (GetParam().waylandDisplay != nullptr) {
-        variables.push_back(std::string("WAYLAND_DISPLAY=") + GetParam().waylandDisplay);
-    }
-    const std::vector<std::string> environment =
-        GetParam().runtimeDirectory ? EnvironmentWithoutDisplay(variables)
-                                    : EnvironmentWithoutDisplay(variables, {"XDG_RUNTIME_DIR"});
-    ChildProcess program;
-    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM}, environment, prefix + "-program"));
-
-    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
-
-    rmdir(runtimeDir);
-    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start without a display";
-    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
-    const std::string errors = program.Errors();
-    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
-    EXPECT_NE(errors.find("display"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("seat"), std::string::npos) << errors;
-}
-
-INSTANTIATE_TEST_SUITE_P(Native, WithoutDisplay,
-                         testing::Values(NoDisplayCase{"text_console", true, nullptr},
-                                         NoDisplayCase{"no_session", false, nullptr},
-                                         NoDisplayCase{"compositor_not_running", true,
-                                                       "quorandel-e2e"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // A screen that the program's pixels cannot be put on (8 bits of palette:
 // SDL has no window surface for it) makes no window that would stay black:
 // the program says so in one line and fails. The parameter: the depth.
@@ -264,140 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen, testing::Values(8),
                              return "palette_" + std::to_string(info.param) + "bit";
                          });
 
-// Two copies on an X server without a window manager, where nobody but the
-// programs moves the keyboard focus: each takes it as it shows its window and
-// hands it back as it ends, so the first copy, and then whatever had the
-// focus before both, gets the keys again.
-class WithoutAWindowManager : public testing::TestWithParam<const char*> {
-protected:
-    // Starts the first copy, then the second, each shown with the focus.
-    void SetUp() override {
-        logPrefix_ = LogPrefix();
-        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
-            << screen_.Error();
-        focusAtStart_ = FocusOf(X());
-        StartCopy(first_, "first", firstWindow_, None);
-        if (HasFatalFailure()) {
-            return;
-        }
-        StartCopy(second_, "second", secondWindow_, firstWindow_);
-    }
-
-    // Starts a copy and waits until its window is shown and has the focus.
-    void StartCopy(ChildProcess& program, const std::string& name, Window& window,
-                   Window other) {
-        ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
-                                  EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}),
-                                  logPrefix_ + "-" + name));
-        ASSERT_TRUE(PollUntil(30s, [&] {
-            window = FindViewableWindow(X(), "Quorandel", other).value_or(0);
-            return window != 0 && FocusOf(X()) == window;
-        })) << "the " << name << " copy's window did not appear and take the focus\n"
-            << program.Errors();
-    }
-
-    // Presses Escape once, when the program has run a pass of its loop since
-    // it had the focus (the screen changed), and waits for it to end. One
-    // press only: a second one could reach the copy that gets the focus back.
-    std::optional<ProcessEnd> EndWithEscape(ChildProcess& program) {
-        const Screenshot before = TakeScreenshot(X());
-        if (!PollUntil(30s, [&] { return TakeScreenshot(X()).pixels != before.pixels; })) {
-            return std::nullopt;
-        }
-        PressEscape(X());
-        return program.WaitForEnd(10s);
-    }
-
-    Display* X() const { return screen_.Connection(); }
-
-    std::string logPrefix_;
-    VirtualScreen screen_;
-    Window focusAtStart_ = None;
-    ChildProcess first_;
-    ChildProcess second_;
-    Window firstWindow_ = None;
-    Window secondWindow_ = None;
-};
-
-TEST_P(WithoutAWindowManager, EachCopyHandsTheFocusBackAsItEnds) {
-    const std::optional<ProcessEnd> secondEnd = EndWithEscape(second_);
-    ASSERT_TRUE(secondEnd.has_value()) << "Escape did not end the second copy";
-    EXPECT_TRUE(secondEnd->exited && secondEnd->code == 0) << Describe(*secondEnd);
-    EXPECT_EQ(FocusOf(X()), firstWindow_) << "the focus did not go back to the first copy";
-
-    const std::optional<ProcessEnd> firstEnd = EndWithEscape(first_);
-    ASSERT_TRUE(firstEnd.has_value()) << "Escape did not end the first copy";
-    EXPECT_TRUE(firstEnd->exited && firstEnd->code == 0) << Describe(*firstEnd);
-    EXPECT_EQ(FocusOf(X()), focusAtStart_) << "the focus is not where it was before both";
-}
-
-TEST_P(WithoutAWindowManager, ACopyWhoseFocusWentAwayHandsItToThePointer) {
-    // The window the second copy took the focus from goes with its program.
-    first_.Kill();
-
-    const std::optional<ProcessEnd> end = EndWithEscape(second_);
-
-    ASSERT_TRUE(end.has_value()) << "Escape did not end the second copy";
-    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
-    EXPECT_EQ(FocusOf(X()), static_cast<Window>(PointerRoot));
-}
-
-// The user put the keyboard on another window while the copy ran: the copy
-// leaves it there as it ends, and hands nothing back.
-TEST_P(WithoutAWindowManager, ACopyLeavesTheFocusWhereTheUserPutIt) {
-    const Window elsewhere = XCreateSimpleWindow(X(), screen_.Root(), 0, 0, 100, 100, 0, 0, 0);
-    XMapWindow(X(), elsewhere);
-    XSync(X(), False);
-    GiveFocus(X(), elsewhere);
-    ASSERT_EQ(FocusOf(X()), elsewhere);
-
-    // Closed as a user's tool would, the keys being elsewhere.
-    RequestClose(X(), secondWindow_);
-    const std::optional<ProcessEnd> end = second_.WaitForEnd(10s);
-
-    ASSERT_TRUE(end.has_value()) << "the close request did not end the second copy";
-    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << second_.Errors();
-    EXPECT_EQ(FocusOf(X()), elsewhere) << "the copy took the focus from where the user put it";
-}
-
-INSTANTIATE_TEST_SUITE_P(Native, WithoutAWindowManager, testing::Values("two_copies"),
-                         [](const auto& info) { return std::string(info.param); });
-
-// Started while the keyboard went nowhere (the focus on None, as a program
-// that had it and ended may leave it): the copy takes the focus as it shows
-// its window, and hands it on as it ends to what follows the pointer, so the
-// keys reach a window again rather than none.
-TEST(StartedWithTheFocusOnNone, HandsItToThePointerAsItEnds) {
-    const std::string prefix = LogPrefix();
-    VirtualScreen screen;
-    ASSERT_TRUE(screen.Start(kScreenWidth, kScreenHeight, prefix + "-xvfb")) << screen.Error();
-    Display* x = screen.Connection();
-    XSetInputFocus(x, None, RevertToNone, CurrentTime);
-    XSync(x, False);
-    ASSERT_EQ(FocusOf(x), static_cast<Window>(None));
-    ChildProcess program;
-    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
-                              EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
-                              prefix + "-program"));
-    Window window = 0;
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        window = FindViewableWindow(x, "Quorandel").value_or(0);
-        return window != 0 && FocusOf(x) == window;
-    })) << "the window did not appear and take the focus\n"
-        << program.Errors();
-    const Screenshot before = TakeScreenshot(x);
-    ASSERT_TRUE(PollUntil(30s, [&] { return TakeScreenshot(x).pixels != before.pixels; }))
-        << "the program drew nothing";
-
-    PressEscape(x);
-    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
-
-    ASSERT_TRUE(end.has_value()) << "Escape did not end the program";
-    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program.Errors();
-    EXPECT_EQ(FocusOf(x), static_cast<Window>(PointerRoot))
-        << "the keyboard was left with no window to go to";
-}
-
 // How the program's run ends from outside: a signal is a request to end (0,
 // nothing said), an X server that goes is a lost display (one line, 1).
 struct OutsideEndCase {
@@ -409,20 +220,6 @@ struct OutsideEndCase {
 
 void PrintTo(const OutsideEndCase& c, std::ostream* out) {
     *out << c.name;
-}
-
-// The program's end as the case wants it: its status and what it said.
-void ExpectEnd(ChildProcess& program, int status, bool saysLost) {
-    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
-    ASSERT_TRUE(end.has_value()) << "still running 10 s later\n" << program.Errors();
-    EXPECT_TRUE(end->exited && end->code == status) << Describe(*end) << "\n" << program.Errors();
-    const std::string errors = program.Errors();
-    if (saysLost) {
-        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
-        EXPECT_NE(errors.find("lost its display"), std::string::npos) << errors;
-    } else {
-        EXPECT_EQ(errors, "");
-    }
 }
 
 class EndedFromOutside : public testing::TestWithParam<OutsideEndCase> {};
@@ -454,184 +251,5 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0,
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Starts weston with `backend` (its options), listening on `socket` in
-// `runtimeDir`, and waits until it does.
-::testing::AssertionResult StartWeston(ChildProcess& weston,
-                                       const std::vector<std::string>& backend,
-                                       const std::string& runtimeDir, const std::string& socket,
-                                       std::vector<std::string> variables,
-                                       const std::string& logPrefix) {
-    std::vector<std::string> argv = {WESTON_PROGRAM, "--socket=" + socket, "--idle-time=0",
-                                     "--no-config"};
-    argv.insert(argv.end(), backend.begin(), backend.end());
-    variables.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
-    if (!weston.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix)) {
-        return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
-    }
-    const std::string path = runtimeDir + "/" + socket;
-    PollUntil(30s, [&] {
-        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
-    });
-    if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
-        return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// Where only Wayland is there: weston, drawing on a virtual X screen (its
-// X11 back end gives it a seat with the X server's keyboard and pointer), a
-// WAYLAND_DISPLAY and no DISPLAY. The program works there as on X: with the
-// socket named in XDG_RUNTIME_DIR, or by its whole path and no
-// XDG_RUNTIME_DIR at all (as a session started by hand may have it).
-struct WaylandCase {
-    const char* name;
-    bool wholeSocketPath;
-};
-
-void PrintTo(const WaylandCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class OnWayland : public testing::TestWithParam<WaylandCase> {
-protected:
-    static constexpr const char* kSocket = "quorandel-e2e";
-
-    void SetUp() override {
-        logPrefix_ = LogPrefix();
-        char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(runtimeDir), nullptr);
-        runtimeDir_ = runtimeDir;
-        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
-            << screen_.Error();
-        ASSERT_TRUE(StartWeston(compositor_,
-                                {"--backend=x11-backend.so",
-                                 "--width=" + std::to_string(kScreenWidth),
-                                 "--height=" + std::to_string(kScreenHeight)},
-                                runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
-                                logPrefix_ + "-weston"));
-
-        std::vector<std::string> variables = ProgramVariables();
-        if (GetParam().wholeSocketPath) {
-            variables.push_back("WAYLAND_DISPLAY=" + runtimeDir_ + "/" + kSocket);
-        } else {
-            variables.insert(variables.end(), {std::string("WAYLAND_DISPLAY=") + kSocket,
-                                               "XDG_RUNTIME_DIR=" + runtimeDir_});
-        }
-        const std::vector<std::string> environment = EnvironmentWithoutDisplay(
-            variables,
-            GetParam().wholeSocketPath ? std::vector<std::string>{"XDG_RUNTIME_DIR"}
-                                       : std::vector<std::string>{});
-        ASSERT_TRUE(
-            program_.Start({QUORANDEL_NATIVE_PROGRAM}, environment, logPrefix_ + "-program"));
-        const bool drawn = PollUntil(60s, [this] {
-            return ShowsAnyDisc(TakeScreenshot(X())) || program_.WaitForEnd(0ms).has_value();
-        });
-        const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
-        ASSERT_FALSE(end.has_value()) << "the program ended before the test (" << Describe(*end)
-                                      << ")\nthe program's stderr:\n" << program_.Errors();
-        ASSERT_TRUE(drawn) << "no disc was drawn\nthe program's stderr:\n" << program_.Errors();
-    }
-
-    void TearDown() override {
-        program_.Kill();
-        compositor_.Kill();
-        std::filesystem::remove_all(runtimeDir_);
-    }
-
-    // What the program's environment has besides the display's.
-    virtual std::vector<std::string> ProgramVariables() const { return {}; }
-
-    Display* X() const { return screen_.Connection(); }
-
-    std::string logPrefix_;
-    std::string runtimeDir_;
-    VirtualScreen screen_;
-    ChildProcess compositor_;
-    ChildProcess program_;
-};
-
-TEST_P(OnWayland, DrawsTheThreeDiscsWithFadingTrailsFramedOnTheCentre) {
-    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
-                                           logPrefix_ + "-last.ppm");
-}
-
-TEST_P(OnWayland, EscapeEndsItWithExitCodeZero) {
-    // The compositor's keyboard is the X server's: the key goes to the
-    // compositor's window under the pointer, and from there to the program's.
-    std::optional<ProcessEnd> end;
-    PollUntil(10s, [&] {
-        PressEscape(X());
-        return (end = program_.WaitForEnd(200ms)).has_value();
-    });
-
-    ASSERT_TRUE(end.has_value()) << "Escape did not end it\n" << program_.Errors();
-    EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << "\n" << program_.Errors();
-    EXPECT_EQ(program_.Errors(), "");
-}
-
-// The compositor that goes is a lost display: one line and status 1; a
-// signal, which SDL turns into the same quit, is a request to end: 0.
-TEST_P(OnWayland, LosingTheCompositorSaysSoAndFails) {
-    compositor_.Kill();
-    ExpectEnd(program_, 1, true);
-}
-
-// Ended by a signal, the program closes its window, and SDL's closing of a
-// Wayland window unloads the GL driver behind its renderer: what that
-// driver held then reads as leaks in the sanitizers' build, in a library no
-// suppression can name any more. Not ours, and not looked for here.
-class OnWaylandEndedBySignal : public OnWayland {
-protected:
-    std::vector<std::string> ProgramVariables() const override {
-        return {"ASAN_OPTIONS=detect_leaks=0"};
-    }
-};
-
-TEST_P(OnWaylandEndedBySignal, SigtermEndsItWithExitCodeZero) {
-    program_.Terminate();
-    ExpectEnd(program_, 0, false);
-}
-
-INSTANTIATE_TEST_SUITE_P(Native, OnWayland,
-                         testing::Values(WaylandCase{"weston", false},
-                                         WaylandCase{"weston_socket_path", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Native, OnWaylandEndedBySignal,
-                         testing::Values(WaylandCase{"weston", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A compositor without a seat (weston's headless back end has none): no key
-// could reach the program, and SDL's Wayland driver would crash in its
-// start-up. The program says in one line that it cannot open the display.
-class OnWaylandWithoutASeat : public testing::TestWithParam<const char*> {};
-
-TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
-    const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
-    ChildProcess compositor;
-    ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
-                            "quorandel-e2e", {}, prefix + "-weston"));
-    ChildProcess program;
-    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
-                              EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=quorandel-e2e",
-                                                         std::string("XDG_RUNTIME_DIR=") +
-                                                             runtimeDir}),
-                              prefix + "-program"));
-
-    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
-
-    compositor.Kill();
-    std::filesystem::remove_all(runtimeDir);
-    ASSERT_TRUE(end.has_value()) << "still running 10 s after its start";
-    EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
-    const std::string errors = program.Errors();
-    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
-    EXPECT_NE(errors.find("seat"), std::string::npos) << errors;
-}
-
-INSTANTIATE_TEST_SUITE_P(Native, OnWaylandWithoutASeat, testing::Values("weston_headless"),
-                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

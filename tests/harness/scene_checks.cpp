@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -41,6 +42,19 @@ void ExpectPromptEnd(const std::function<bool()>& windowGone,
         asked + kBudget + kSanitizerExitWork - std::chrono::steady_clock::now());
     EXPECT_TRUE(PollUntil(std::max(left, 0ms), processGone))
         << "it was still running " << since() << " ms after it was asked to end" << context;
+}
+
+void ExpectEnd(ChildProcess& program, int status, bool saysLost) {
+    const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
+    ASSERT_TRUE(end.has_value()) << "still running 10 s later\n" << program.Errors();
+    EXPECT_TRUE(end->exited && end->code == status) << Describe(*end) << "\n" << program.Errors();
+    const std::string errors = program.Errors();
+    if (saysLost) {
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line:\n" << errors;
+        EXPECT_NE(errors.find("lost its display"), std::string::npos) << errors;
+    } else {
+        EXPECT_EQ(errors, "");
+    }
 }
 
 // Where this test's logs and failure screenshots go, in the working directory.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "harness/child_process.h"
 #include "harness/frame_analysis.h"
 
 // Calls `done` every 50 ms until it is true or `limit` has passed.
@@ -22,6 +23,11 @@ bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& don
 // while its window must still go within the second.
 void ExpectPromptEnd(const std::function<bool()>& windowGone,
                      const std::function<bool()>& processGone, const std::string& context);
+
+// Waits up to 10 s for `program` to end, and fails the test unless it ended
+// with `status`, having said on one line that it lost its display
+// (`saysLost`), or having said nothing.
+void ExpectEnd(ChildProcess& program, int status, bool saysLost);
 
 // Where the current test's logs and failure screenshots go, in the working
 // directory: e2e-logs/Suite.Name.
