@@ -120,7 +120,7 @@ file(GLOB harness_gdi_files "${harness_dir}/test_surface.*" "${harness_dir}/plai
 if(NOT harness_sim_files OR NOT harness_gdi_files OR NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files
    OR NOT window_files OR NOT x11_files OR NOT wayland_files OR NOT sdl_files)
   message(FATAL_ERROR "no sources of the simulation, the pure arithmetic, render, app or "
-    "one of the platform's rooms, or of the test harness's display-free parts found")
+    "one of the platform's rooms, or of the test harness's display-free libraries found")
 endif()
 
 set(all_findings "")
