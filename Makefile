@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test build-run build-native build-win32 build-asan package test-package check-package test-reproducible \
-  test-msi check-msi bench soak bootstrap-test clean
+  test-msi check-msi bench soak bootstrap-test format clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -88,6 +88,11 @@ bench: build-native build-win32
 
 soak: build-native
 	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000
+
+# Every C++ source and header of the project, the tests' included, in the
+# style of .clang-format.
+format: bootstrap-test
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

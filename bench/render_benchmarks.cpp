@@ -28,8 +28,8 @@
 #include "render/renderer.h"
 #include "render/trail_extent.h"
 #include "sim/simulation.h"
-#include "support/test_surface.h"
-#include "support/test_windows.h"
+#include "harness/test_surface.h"
+#include "harness/test_windows.h"
 
 namespace {
 

@@ -15,7 +15,11 @@
 #   - a backend includes nothing of the window part but the header of those
 #     tables (window/display_driver.h): not the window record;
 #   - the X and Wayland backends include no SDL header and nothing of each
-#     other or of SDL's backend, which hands them what SDL made.
+#     other or of SDL's backend, which hands them what SDL made;
+#   - the test harness's part for the simulation's tests (tests/harness:
+#     expectations on bodies, the allocation counter, the figures) reaches no
+#     platform header, and its part for the GDI part's tests (memory surfaces,
+#     the plain frames) no display library and no other part.
 # It fails naming the file and line of every include that breaks a rule.
 #
 #   cmake -DSOURCE_DIR=<src> -P include_arrows.cmake
@@ -109,10 +113,14 @@ file(GLOB x11_files "${SOURCE_DIR}/platform/x11/*.h" "${SOURCE_DIR}/platform/x11
 file(GLOB wayland_files "${SOURCE_DIR}/platform/wayland/*.h"
   "${SOURCE_DIR}/platform/wayland/*.cpp")
 file(GLOB sdl_files "${SOURCE_DIR}/platform/sdl/*.h" "${SOURCE_DIR}/platform/sdl/*.cpp")
-if(NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files
+set(harness_dir "${SOURCE_DIR}/../tests/harness")
+file(GLOB harness_sim_files "${harness_dir}/sim_expect.*" "${harness_dir}/allocation_counter.*"
+  "${harness_dir}/figures.*")
+file(GLOB harness_gdi_files "${harness_dir}/test_surface.*" "${harness_dir}/plain_frames.*")
+if(NOT harness_sim_files OR NOT harness_gdi_files OR NOT sim_files OR NOT pure_files OR NOT render_files OR NOT app_files OR NOT gdi_files
    OR NOT window_files OR NOT x11_files OR NOT wayland_files OR NOT sdl_files)
   message(FATAL_ERROR "no sources of the simulation, the pure arithmetic, render, app or "
-    "one of the platform's parts found")
+    "one of the platform's parts, or of the test harness's display-free libraries found")
 endif()
 
 set(all_findings "")
@@ -136,6 +144,12 @@ check_files("${x11_files}" "^SDL|^platform/(wayland|sdl)/"
   "the X backend includes no SDL header and no other backend" TRUE)
 check_files("${wayland_files}" "^SDL|^platform/(x11|sdl)/"
   "the Wayland backend includes no SDL header and no other backend" TRUE)
+
+check_files("${harness_sim_files}" "^(platform/|render/|app/|SDL|X11/)|^[Ww]indows\\.h$"
+  "the harness's part for the simulation's tests includes no platform header" TRUE)
+check_files("${harness_gdi_files}" "^(SDL|X11/|xcb/|wayland-)|^platform/(window|x11|wayland|sdl)/"
+  "the harness's part for the GDI part's tests includes no display library and no other part"
+  TRUE)
 
 list(REMOVE_ITEM all_findings "")
 list(REMOVE_DUPLICATES all_findings)

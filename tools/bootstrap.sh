@@ -18,9 +18,10 @@ run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev l
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its
 # 32-bit half; the installer's test installs into a 64-bit Windows too, which
-# is wine64's.
+# is wine64's. clang-format keeps the sources in the project's style (make
+# format).
 test_packages=(
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev clang-format
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev

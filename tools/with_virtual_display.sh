@@ -16,7 +16,7 @@
 #                               process id
 #   stop_virtual_display        ends it again (harmless when none is running)
 #
-# (The end-to-end tests start theirs in C++, tests/e2e/virtual_screen.cpp:
+# (The end-to-end tests start theirs in C++, tests/harness/virtual_screen.cpp:
 # each test holds its server as an object, connected to it, and ends it by its
 # process id, which a script in between would hide.)
 

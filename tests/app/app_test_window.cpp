@@ -7,21 +7,9 @@
 #include "app/view_framing.h"
 #include "app/window_proc.h"
 #include "render/disc_placement.h"
-#include "support/sim_expect.h"
-#include "support/test_windows.h"
-#include "support/window_test.h"
-
-std::vector<SeenMessage> g_seenMessages;
-
-HWND AppWindowTest::window = nullptr;
-RenderSurfaces AppWindowTest::surfaces{};
+#include "harness/sim_expect.h"
 
 namespace {
-
-LRESULT CALLBACK NotingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    g_seenMessages.push_back(SeenMessage{hwnd, message, wParam});
-    return WndProc(hwnd, message, wParam, lParam);
-}
 
 // Whether a disc drawn after body i's covers the centre of body i's disc.
 bool CoveredByLaterDisc(const std::vector<Body>& bodies, std::size_t i, const ViewFrame& view,
@@ -40,23 +28,18 @@ bool CoveredByLaterDisc(const std::vector<Body>& bodies, std::size_t i, const Vi
 
 }  // namespace
 
-void AppWindowTest::SetUpTestSuite() {
-    if (window != nullptr) {
-        return;
-    }
-    window = MakeWindow();
-    ASSERT_NE(window, nullptr) << "no window (natively, run with SDL_VIDEODRIVER=offscreen)";
-    surfaces = CreateRenderSurfaces(window, kWidth, kHeight);
-}
+AppWindowTest::AppWindowTest() : WindowTest(kWidth, kHeight, WndProc, WS_POPUP) {}
 
 HWND AppWindowTest::MakeWindow() {
-    return CreatePopupWindow(L"q-orb-test", NotingWindowProc, WS_POPUP, kWidth, kHeight);
+    return CreateTestWindow(kWidth, kHeight, WS_POPUP);
 }
 
 void AppWindowTest::SetUp() {
-    ASSERT_NE(window, nullptr);
+    WindowTest::SetUp();
+    ASSERT_NE(window_, nullptr);
+    surfaces = CreateRenderSurfaces(window_, kWidth, kHeight);
     DrainMessages();
-    g_seenMessages.clear();
+    g_procedureCalls.clear();
     g_running = true;
     const RECT whole = {0, 0, kWidth, kHeight};
     FillRect(surfaces.backDC, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -75,16 +58,15 @@ std::vector<Body> AppWindowTest::AfterSteps(int steps) {
     return stepped;
 }
 
-bool AppWindowTest::WasSeen(HWND hwnd, UINT message, WPARAM wParam) {
-    for (const SeenMessage& m : g_seenMessages) {
-        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam) {
-            return true;
-        }
-    }
-    return false;
+void AppWindowTest::TearDown() {
+    ReleaseRenderSurfaces(surfaces);
+    WindowTest::TearDown();
+    // The window's end cleared it: the flag as the program's start finds it,
+    // for the tests that follow in this process.
+    g_running = true;
 }
 
-testing::AssertionResult AppWindowTest::ShowsDiscsOf(const std::vector<Body>& bodies) {
+testing::AssertionResult AppWindowTest::ShowsDiscsOf(const std::vector<Body>& bodies) const {
     const ViewFrame view = ComputeViewFrame(bodies, kWidth, kHeight).view;
     std::string missing;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -109,7 +91,7 @@ testing::AssertionResult AppWindowTest::ShowsDiscsOf(const std::vector<Body>& bo
     return testing::AssertionFailure() << "the back buffer lacks discs:" << missing;
 }
 
-testing::AssertionResult AppWindowTest::BackBufferIsBlack() {
+testing::AssertionResult AppWindowTest::BackBufferIsBlack() const {
     int drawn = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {

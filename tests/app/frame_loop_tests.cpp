@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app_test_window.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ std::vector<Body> FreshSystem(unsigned seed) {
 
 TEST_F(FrameLoopTest, PassInWhichEscapeArrivesFinishesAndIsTheLast) {
     const std::vector<Body> afterOnePass = AfterSteps(10);
-    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 0);
 
     RunFrameLoop(surfaces);
 
-    EXPECT_TRUE(WasSeen(window, WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_TRUE(WasSeen(window_, WM_KEYDOWN, VK_ESCAPE));
     EXPECT_FALSE(g_running);
     EXPECT_TRUE(SameBodies(g_bodies, afterOnePass));
     EXPECT_TRUE(ShowsDiscsOf(afterOnePass));
@@ -63,11 +63,11 @@ TEST_F(FrameLoopTest, PassInWhichEscapeArrivesFinishesAndIsTheLast) {
 TEST_F(FrameLoopTest, MessagesBehindAQuitAreDispatchedInTheSamePass) {
     const std::vector<Body> afterOnePass = AfterSteps(10);
     PostMessageW(nullptr, WM_QUIT, 0, 0);
-    PostMessageW(window, WM_USER, 7, 0);
+    PostMessageW(window_, WM_USER, 7, 0);
 
     RunFrameLoop(surfaces);
 
-    EXPECT_TRUE(WasSeen(window, WM_USER, 7));
+    EXPECT_TRUE(WasSeen(window_, WM_USER, 7));
     EXPECT_FALSE(g_running);
     EXPECT_TRUE(SameBodies(g_bodies, afterOnePass));
     EXPECT_TRUE(ShowsDiscsOf(afterOnePass));
@@ -88,16 +88,16 @@ TEST_F(FrameLoopTest, ClosingTheWindowEndsTheLoopAfterItsPass) {
 
 TEST_F(FrameLoopTest, ClearedFlagReturnsBeforeAnyPass) {
     const std::vector<Body> before = g_bodies;
-    PostMessageW(window, WM_USER, 9, 0);
+    PostMessageW(window_, WM_USER, 9, 0);
     g_running = false;
 
     RunFrameLoop(surfaces);
 
     EXPECT_TRUE(SameBodies(g_bodies, before));
     EXPECT_TRUE(BackBufferIsBlack());
-    EXPECT_TRUE(g_seenMessages.empty());
+    EXPECT_TRUE(g_procedureCalls.empty());
     MSG msg;
-    ASSERT_TRUE(PeekMessageW(&msg, window, WM_USER, WM_USER, PM_REMOVE)) << "the queue was read";
+    ASSERT_TRUE(PeekMessageW(&msg, window_, WM_USER, WM_USER, PM_REMOVE)) << "the queue was read";
     EXPECT_EQ(msg.wParam, 9u);
 }
 
@@ -120,7 +120,7 @@ TEST_F(FrameLoopTest, RestartInTheLastPassLeavesTheFreshSystemUnstepped) {
     const std::vector<Body> fresh = FreshSystem(78);
     PlaceFlownApart();
     std::srand(78);
-    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 0);
 
     RunFrameLoop(surfaces);
 

@@ -21,7 +21,7 @@
 #include "render/renderer.h"
 #include "render/trail_extent.h"
 #include "sim/simulation.h"
-#include "support/test_surface.h"
+#include "harness/test_surface.h"
 
 namespace {
 

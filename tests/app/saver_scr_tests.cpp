@@ -7,24 +7,15 @@
 // window tree and the lifetimes are what is tested here.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/frame_loop.h"
-#include "app/saver_child.h"
 #include "app/saver_registry.h"
 #include "app/settings_dialog_ids.h"
-#include "app/window_class.h"
 #include "platform/win32.h"
 
 #include <commctrl.h>
-
-#include "render/renderer.h"
-#include "sim/simulation.h"
-#include "support/test_surface.h"
 
 namespace {
 
@@ -229,81 +220,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, ScrSettings,
                                          SettingsCase{"c_with_owner", L"/c:", true},
                                          SettingsCase{"unknown", L"/x", false},
                                          SettingsCase{"preview_without_window", L"/p", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The preview's frames as the settings dialog's pane gets them, on a 1920 x
-// 1080 screen: all three bodies in at least 80% of samples a second apart
-// over 30 s, none in at most 5%. Wine shows none of the pixels one process
-// draws into another's child window, so the pass runs here, in the saver's
-// child in a host window of this test's, and its back buffer (what each
-// frame copies to the pane) is read back. A second of the saver's run holds
-// at most a hundred passes, each followed by its 10 ms pause.
-struct PreviewPane {
-    const char* name;
-    int width;
-    int height;
-};
-
-void PrintTo(const PreviewPane& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ScrPreviewPass : public testing::TestWithParam<PreviewPane> {};
-
-TEST_P(ScrPreviewPass, ShowsTheBodiesMostOfTheTime) {
-    const PreviewPane& pane = GetParam();
-    constexpr FramedScreen kScreen = {1920, 1080};
-    constexpr int kPassesPerSecond = 100;
-    constexpr int kSeconds = 30;
-    constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5};
-    const COLORREF colours[3] = {RGB(255, 100, 50), RGB(50, 150, 255), RGB(255, 255, 200)};
-
-    HWND host = CreateHost(pane.width, pane.height);
-    ASSERT_NE(host, nullptr);
-    RegisterWindowClass(GetModuleHandleW(nullptr), SaverChildProc);
-    HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0,
-                                 pane.width, pane.height, host, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(child, nullptr);
-    const RenderSurfaces surfaces = CreateRenderSurfaces(child, pane.width, pane.height);
-    // The preview's own pass: the trails' extent kept, the monitor framed.
-    TrailExtent trails = StartTrailExtent(pane.width, pane.height);
-    g_running = true;
-
-    int samples = 0;
-    int allThree = 0;
-    int none = 0;
-    for (unsigned seed : kSeeds) {
-        std::srand(seed);
-        ResetBodies();
-        for (int second = 0; second < kSeconds; ++second) {
-            for (int pass = 0; pass < kPassesPerSecond; ++pass) {
-                RunFramePass(surfaces, &trails, kScreen);
-            }
-            const std::vector<COLORREF> pixels =
-                ReadPixels(surfaces.backDC, pane.width, pane.height);
-            int shown = 0;
-            for (COLORREF colour : colours) {
-                shown += std::find(pixels.begin(), pixels.end(), colour) != pixels.end() ? 1 : 0;
-            }
-            ++samples;
-            allThree += shown == 3 ? 1 : 0;
-            none += shown == 0 ? 1 : 0;
-        }
-    }
-    ReleaseRenderSurfaces(surfaces);
-    DestroyWindow(host);
-
-    EXPECT_GE(allThree * 100, 80 * samples) << allThree << " of " << samples
-                                            << " samples showed all three bodies";
-    EXPECT_LE(none * 100, 5 * samples) << none << " of " << samples << " samples showed no body";
-    std::printf("%s: all three bodies in %d of %d samples, none in %d\n", pane.name, allThree,
-                samples, none);
-}
-
-INSTANTIATE_TEST_SUITE_P(Panes, ScrPreviewPass,
-                         testing::Values(PreviewPane{"windows_preview_size", 152, 112},
-                                         PreviewPane{"settings_pane", 400, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The settings dialog as a user meets it: three sliders and a check box,

@@ -6,8 +6,8 @@
 #include "app/saver_window_proc.h"
 #include "platform/win32.h"
 #include "app_test_window.h"
-#include "support/test_windows.h"
-#include "support/window_test.h"
+#include "harness/test_windows.h"
+#include "harness/window_test.h"
 
 namespace {
 

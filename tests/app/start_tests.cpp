@@ -11,7 +11,7 @@
 
 #include "app/frame_loop.h"
 #include "platform/win32.h"
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 namespace {
 

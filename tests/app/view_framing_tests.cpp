@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "render/disc_placement.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ class WindowProcTest : public AppWindowTest, public testing::WithParamInterface<
 TEST_P(WindowProcTest, EndsOnlyOnEscapeDownOrDestruction) {
     const ProcCase& c = GetParam();
 
-    WndProc(window, c.message, c.wParam, 0);
+    WndProc(window_, c.message, c.wParam, 0);
     ExpectRunEnded(c.ends);
 }
 

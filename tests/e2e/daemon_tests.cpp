@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "failure_logs.h"
-#include "frame_analysis.h"
-#include "other_user.h"
-#include "scene_checks.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/child_process.h"
+#include "harness/failure_logs.h"
+#include "harness/frame_analysis.h"
+#include "harness/other_user.h"
+#include "harness/scene_checks.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 

@@ -7,20 +7,23 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "frame_analysis.h"
-#include "scene_checks.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/child_process.h"
+#include "harness/figures.h"
+#include "harness/frame_analysis.h"
+#include "harness/scene_checks.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 
@@ -203,10 +206,10 @@ TEST_F(HackTest, TakesItsSettingsAndShowsTheFrameRateInTheCorner) {
 }
 
 // In a settings dialog's preview the hack shows its full-screen frame in
-// miniature, so that the bodies are there to see: on a 1920 x 1080 screen,
-// sampled once a second for 30 s, all three in at least 80% of the samples
-// and none in at most 5%. The panes: Windows' preview monitor, and
-// xscreensaver-settings' pane.
+// miniature, on a 1920 x 1080 screen: the pane shows the scene, all three
+// bodies in one look. (How often a preview's frames show the bodies is the preview pass's
+// own test, tests/app/preview_pass_tests.cpp.) The panes: Windows' preview
+// monitor, and xscreensaver-settings' pane.
 struct PreviewPane {
     const char* name;
     int width;
@@ -219,36 +222,18 @@ void PrintTo(const PreviewPane& c, std::ostream* out) {
 
 class HackInAPreviewPane : public HackTest, public testing::WithParamInterface<PreviewPane> {};
 
-TEST_P(HackInAPreviewPane, ShowsTheBodiesMostOfTheTime) {
+TEST_P(HackInAPreviewPane, ShowsTheScene) {
     const PreviewPane& pane = GetParam();
     ASSERT_TRUE(screen_.Start(1920, 1080, logPrefix_ + "-xvfb")) << screen_.Error();
     Display* x = screen_.Connection();
     const WindowBox box = {200, 100, pane.width, pane.height};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    // Sampled from its first frame on.
-    ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshotOf(x, box)); }))
-        << "no disc was drawn" << HackLog();
-
-    constexpr int kSamples = 30;
-    int allThree = 0;
-    int none = 0;
-    for (int sample = 0; sample < kSamples; ++sample) {
+    ASSERT_TRUE(PollUntil(30s, [&] {
         const Screenshot shot = TakeScreenshotOf(x, box);
-        int shown = 0;
-        for (const Rgb& colour : kBodyColours) {
-            shown += FindDisc(shot, colour).count > 0 ? 1 : 0;
-        }
-        allThree += shown == 3 ? 1 : 0;
-        none += shown == 0 ? 1 : 0;
-        std::this_thread::sleep_for(1s);
-    }
-    EXPECT_GE(allThree * 100, 80 * kSamples) << allThree << " of " << kSamples
-                                             << " samples showed all three bodies";
-    EXPECT_LE(none * 100, 5 * kSamples) << none << " of " << kSamples
-                                        << " samples showed no body";
-    std::printf("%s: all three bodies in %d of %d samples, none in %d\n", pane.name, allThree,
-                kSamples, none);
+        return std::all_of(std::begin(kBodyColours), std::end(kBodyColours),
+                           [&](const Rgb& colour) { return FindDisc(shot, colour).count > 0; });
+    })) << "the pane never showed all three bodies at once" << HackLog();
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
@@ -396,8 +381,8 @@ TEST_P(HackHostGoes, EndsQuietly) {
         ASSERT_EQ(end->code, 0) << context;
         ASSERT_EQ(errors, "") << context;
     }
-    std::printf("%d of %d runs had their host gone before the hack looked at it\n", lookedTooLate,
-                kRuns);
+    RecordFigure("runs", kRuns);
+    RecordFigure("runs_whose_host_went_before_the_hack_looked", lookedTooLate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HackHostGoes,

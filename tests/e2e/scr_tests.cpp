@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "frame_analysis.h"
-#include "scene_checks.h"
-#include "virtual_screen.h"
+#include "harness/child_process.h"
+#include "harness/frame_analysis.h"
+#include "harness/scene_checks.h"
+#include "harness/virtual_screen.h"
 #include "wine_programs.h"
-#include "x_client.h"
+#include "harness/x_client.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "other_user.h"
-#include "scene_checks.h"
+#include "harness/child_process.h"
+#include "harness/other_user.h"
+#include "harness/scene_checks.h"
 
 namespace {
 

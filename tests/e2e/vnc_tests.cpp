@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "rfb_client.h"
-#include "scene_checks.h"
-#include "virtual_screen.h"
-#include "x_client.h"
+#include "harness/child_process.h"
+#include "harness/rfb_client.h"
+#include "harness/scene_checks.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 
 namespace {
 

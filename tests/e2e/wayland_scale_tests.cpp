@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "frame_analysis.h"
-#include "other_user.h"
-#include "scene_checks.h"
+#include "harness/child_process.h"
+#include "harness/frame_analysis.h"
+#include "harness/other_user.h"
+#include "harness/scene_checks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "render/disc_placement.h"
 
-#include "support/test_surface.h"
-#include "support/window_test.h"
+#include "harness/test_surface.h"
+#include "harness/window_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A restart must not touch the heap once the list has its storage: the
-// program counts every allocation (support/allocation_counter.h).
+// program counts every allocation (harness/allocation_counter.h).
 #include "sim/simulation.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "support/allocation_counter.h"
+#include "harness/allocation_counter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // an x87 intermediate) into a visible difference, so any such build fault or
 // change to the arithmetic fails here.
 #include "sim/simulation.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Drawing a fresh system: which draw feeds which field, how many draws a reset
 // takes, and that the plain reset takes them from rand().
 #include "sim/simulation.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 #include <gtest/gtest.h>
 

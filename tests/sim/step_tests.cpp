@@ -1,7 +1,7 @@
 // One step of gravity: the exact arithmetic on known systems, the order in
 // which the bodies move, and what a step must leave alone.
 #include "sim/simulation.h"
-#include "support/sim_expect.h"
+#include "harness/sim_expect.h"
 
 #include <gtest/gtest.h>
 

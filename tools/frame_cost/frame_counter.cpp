@@ -63,7 +63,7 @@
 #include <string>
 #include <vector>
 
-#include "x_client.h"
+#include "harness/x_client.h"
 
 namespace {
 

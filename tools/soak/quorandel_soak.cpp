@@ -8,7 +8,7 @@
 #include "app/frame_loop.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "support/test_windows.h"
+#include "harness/test_windows.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pixels of GDI's Ellipse, as rows of outline and fill.
 //
 // Circles (square boxes) come out pixel for pixel as GDI draws them; the
-// differential test around tests/platform/ellipse_probe.cpp holds us to that.
+// differential test around tests/platform/gdi/ellipse_probe.cpp holds us to that.
 // Boxes that are not square get the same construction stretched to the box: a
 // sensible inscribed ellipse, close to GDI's but not always the same pixels.
 #pragma once
