@@ -44,7 +44,7 @@ public:
         : settings_(settings),
           window_(CreateQuietWindow(width, height)),
           surfaces_(CreateRenderSurfaces(window_, width, height)),
-          trails_(StartTrailExtent(width, height, FadeAlpha(settings), kFadeLeavesFloor)) {
+          trails_(SaverTrails(width, height, settings)) {
         g_running = true;
         g_windowOverwritten = false;
         std::srand(seed);
