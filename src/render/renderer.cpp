@@ -135,15 +135,25 @@ void CopyBox(const RenderSurfaces& surfaces, const PixelBox& box) {
 // still fading is the fade's alone, and one on the floor goes on as a fade
 // that truncates would take it.
 void TakeFloorDown(const RenderSurfaces& surfaces, const PixelBox& piece, int floor) {
+    // A channel with a bit set above those of the floor's levels is over the
+    // floor: most pixels are told apart by that alone.
+    std::uint32_t levels = 1;
+    while (levels <= static_cast<std::uint32_t>(floor)) {
+        levels <<= 1;
+    }
+    const std::uint32_t over = 0xFFFFFFu & ~((levels - 1) * 0x010101u);
     const std::uint32_t level = static_cast<std::uint32_t>(floor);
     for (int y = piece.top; y < piece.bottom; ++y) {
         std::uint32_t* row = surfaces.backPixels + std::size_t(y) * surfaces.width;
         for (int x = piece.left; x < piece.right; ++x) {
             const std::uint32_t pixel = row[x];
+            if ((pixel & over) != 0 || (pixel & 0xFFFFFFu) == 0) {
+                continue;
+            }
             const std::uint32_t red = (pixel >> 16) & 0xFF;
             const std::uint32_t green = (pixel >> 8) & 0xFF;
             const std::uint32_t blue = pixel & 0xFF;
-            if (red > level || green > level || blue > level || (pixel & 0xFFFFFF) == 0) {
+            if (red > level || green > level || blue > level) {
                 continue;
             }
             row[x] = pixel - ((red != 0 ? 0x10000u : 0) | (green != 0 ? 0x100u : 0) |
