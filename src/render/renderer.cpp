@@ -13,7 +13,7 @@ RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     surfaces.width = width;
     surfaces.height = height;
 
-    // Both bitmaps are made compatible with the window, not with the new
+    // The bitmaps are made for the window, not compatible with the new
     // memory contexts, whose initial 1 x 1 bitmap is monochrome.
     surfaces.backDC = CreateCompatibleDC(surfaces.windowDC);
 #if defined(_WIN32)
