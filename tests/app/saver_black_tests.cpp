@@ -59,6 +59,9 @@ public:
 
     bool Made() const { return window_ != nullptr && RenderSurfacesMade(surfaces_); }
 
+    // The frames before the current one whose discs the saver keeps.
+    int KeptFrames() const { return trails_.history; }
+
     // One pass of the saver's, as its loop runs them; true when it drew.
     bool Pass() { return RunFramePass(surfaces_, &trails_, {}, settings_) == PassEnd::Drawn; }
 
@@ -106,64 +109,88 @@ void PrintTo(const LeftRunning& c, std::ostream* out) {
 
 class SaverLeftRunning : public testing::TestWithParam<LeftRunning> {};
 
-// Three minutes' worth of passes at the default pause (more passes than three
-// minutes draw), on a screen of the size most people run it on: away from
-// the discs of the last second, 99 in 100 pixels are black, at the
-// program's short trails and at the longest.
-TEST_P(SaverLeftRunning, IsBlackAwayFromTheLastSecondsPathsAfterThreeMinutes) {
-    constexpr int kWidth = 1920;
-    constexpr int kHeight = 1080;
-    constexpr int kPasses = 180 * kPassesPerSecond;
+// The share of the pixels away from the discs of the last `frames` frames in
+// `discs` (with a margin of two pixels) that are black, and how many pixels
+// that is.
+struct AwayFromDiscs {
+    double blackShare;
+    long pixels;
+};
+
+AwayFromDiscs BlackAwayFrom(const std::deque<std::array<PixelBox, kTrailPaths>>& discs,
+                            std::size_t frames, const std::vector<COLORREF>& pixels, int width,
+                            int height) {
     constexpr double kMargin = 2.0;
-    SaverRun run(kWidth, kHeight, GetParam().settings, 11);
-    ASSERT_TRUE(run.Made());
-    std::deque<std::array<PixelBox, kTrailPaths>> lastSecond;
-    int drawn = 0;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        if (!run.Pass()) {
-            continue;
-        }
-        ++drawn;
-        lastSecond.push_back(run.LastDiscs());
-        if (lastSecond.size() > kPassesPerSecond) {
-            lastSecond.pop_front();
-        }
-    }
-    ASSERT_GT(drawn, kPasses / 2);
-    // The pixels near the last second's discs, found disc by disc.
-    std::vector<char> nearPaths(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    for (const auto& discs : lastSecond) {
-        for (const PixelBox& box : discs) {
+    std::vector<char> nearPaths(pixels.size(), 0);
+    for (std::size_t frame = discs.size() - std::min(frames, discs.size()); frame < discs.size();
+         ++frame) {
+        for (const PixelBox& box : discs[frame]) {
             const int margin = static_cast<int>(kMargin) + 1;
-            for (int y = std::max(box.top - margin, 0); y < std::min(box.bottom + margin, kHeight);
+            for (int y = std::max(box.top - margin, 0); y < std::min(box.bottom + margin, height);
                  ++y) {
                 for (int x = std::max(box.left - margin, 0);
-                     x < std::min(box.right + margin, kWidth); ++x) {
+                     x < std::min(box.right + margin, width); ++x) {
                     if (NearDisc(box, x, y, kMargin)) {
-                        nearPaths[static_cast<std::size_t>(y) * kWidth + x] = 1;
+                        nearPaths[static_cast<std::size_t>(y) * width + x] = 1;
                     }
                 }
             }
         }
     }
-    const std::vector<COLORREF> pixels = run.BackBuffer();
     long away = 0;
     long black = 0;
-    long blackOverall = 0;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        blackOverall += pixels[i] == 0 ? 1 : 0;
         if (nearPaths[i] == 0) {
             ++away;
             black += pixels[i] == 0 ? 1 : 0;
         }
     }
-    const double share = 100.0 * static_cast<double>(black) / static_cast<double>(away);
-    std::printf("%s: %d frames drawn; %.2f %% of the %ld pixels away from the last second's "
-                "paths black, %.2f %% overall\n",
-                GetParam().name, drawn, share, away,
-                100.0 * static_cast<double>(blackOverall) / static_cast<double>(pixels.size()));
-    EXPECT_GE(share, 99.0);
-    EXPECT_GT(away, static_cast<long>(pixels.size()) / 2);
+    return {100.0 * static_cast<double>(black) / static_cast<double>(away), away};
+}
+
+// Three minutes' worth of passes at the default pause (more passes than three
+// minutes draw), on a screen of the size most people run it on: away from
+// the discs of the last second, 99 in 100 pixels are black, at the
+// program's short trails and at the longest. On the way, every half
+// minute's worth, whatever system is on the screen then, all is black away
+// from the discs of the frames the saver keeps (a longest trail lasts
+// longer than a second, and a fast system draws long ones).
+TEST_P(SaverLeftRunning, IsBlackAwayFromTheLastSecondsPathsAfterThreeMinutes) {
+    constexpr int kWidth = 1920;
+    constexpr int kHeight = 1080;
+    constexpr int kPasses = 180 * kPassesPerSecond;
+    constexpr int kHalfMinute = 30 * kPassesPerSecond;
+    SaverRun run(kWidth, kHeight, GetParam().settings, 11);
+    ASSERT_TRUE(run.Made());
+    // This frame's discs and those of the frames the saver keeps.
+    const std::size_t kept = static_cast<std::size_t>(run.KeptFrames()) + 1;
+    std::deque<std::array<PixelBox, kTrailPaths>> discs;
+    int drawn = 0;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        if (run.Pass()) {
+            ++drawn;
+            discs.push_back(run.LastDiscs());
+            if (discs.size() > std::max<std::size_t>(kPassesPerSecond, kept)) {
+                discs.pop_front();
+            }
+        }
+        if (pass % kHalfMinute == 0) {
+            const std::vector<COLORREF> pixels = run.BackBuffer();
+            const AwayFromDiscs lastSecond =
+                BlackAwayFrom(discs, kPassesPerSecond, pixels, kWidth, kHeight);
+            const AwayFromDiscs keptFrames = BlackAwayFrom(discs, kept, pixels, kWidth, kHeight);
+            std::printf("%s after %d s' worth: %d frames drawn; %.2f %% of the %ld pixels away "
+                        "from the last second's paths black\n",
+                        GetParam().name, pass / kPassesPerSecond, drawn, lastSecond.blackShare,
+                        lastSecond.pixels);
+            EXPECT_EQ(keptFrames.blackShare, 100.0) << "after " << pass << " passes";
+            if (pass == kPasses) {
+                EXPECT_GE(lastSecond.blackShare, 99.0);
+                EXPECT_GT(lastSecond.pixels, static_cast<long>(pixels.size()) / 2);
+            }
+        }
+    }
+    EXPECT_GT(drawn, kPasses / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trails, SaverLeftRunning,
