@@ -9,6 +9,10 @@ FrameLook SaverLook(const SaverSettings& settings) {
     return FrameLook{FadeAlpha(settings), DiscScale(settings)};
 }
 
+TrailExtent SaverTrails(int width, int height, const SaverSettings& settings) {
+    return StartTrailExtent(width, height, FadeAlpha(settings), kFadeLeavesFloor);
+}
+
 PassEnd RunFramePass(const RenderSurfaces& surfaces, TrailExtent* trails, FramedScreen screen,
                      const SaverSettings& settings, FrameRate* frameRate) {
     // Everything queued is handled, even what arrives behind a quit message.

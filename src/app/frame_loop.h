@@ -18,6 +18,11 @@ extern bool g_windowOverwritten;
 // The look of a screen saver's frames with these settings.
 FrameLook SaverLook(const SaverSettings& settings);
 
+// The extent of a screen saver's trails on new surfaces of width x height:
+// kept for as long as the fade its settings chose takes, and where that fade
+// leaves a floor, for taking the floor on to black.
+TrailExtent SaverTrails(int width, int height, const SaverSettings& settings);
+
 // One pass of the loop, without its pause. The program draws each frame
 // whole, framed for its window (`trails` null, `screen` empty, the default
 // settings); the screen savers, which run for hours, pass the extent of their

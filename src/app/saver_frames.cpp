@@ -51,8 +51,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     ClientSize(window, width, height);
     const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
-    const int fadeAlpha = FadeAlpha(settings);
-    TrailExtent trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
+    TrailExtent trails = SaverTrails(width, height, settings);
     FramedScreen framed = FramedFor(monitor, width, height);
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
@@ -63,7 +62,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
-            trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
+            trails = SaverTrails(width, height, settings);
             framed = FramedFor(monitor, width, height);
             if (shown != nullptr) {
                 shown->ShownNowhere();

@@ -45,8 +45,7 @@ int RunFullScreen(HINSTANCE instance, int showCommand, const SaverSettings& sett
     // The primary monitor's origin is (0, 0) of the screen: frames drawn at
     // the window's (0, 0) land there.
     SetViewportOrgEx(surfaces.windowDC, -left, -top, nullptr);
-    TrailExtent trails = StartTrailExtent(surfaces.width, surfaces.height, FadeAlpha(settings),
-                                          kFadeLeavesFloor);
+    TrailExtent trails = SaverTrails(surfaces.width, surfaces.height, settings);
     RunFrameLoop(surfaces, &trails, settings);
     return 0;
 }

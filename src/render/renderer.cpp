@@ -13,10 +13,27 @@ RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     surfaces.width = width;
     surfaces.height = height;
 
-    // Both bitmaps are made compatible with the window, not with the new
+    // The bitmaps are made for the window, not compatible with the new
     // memory contexts, whose initial 1 x 1 bitmap is monochrome.
     surfaces.backDC = CreateCompatibleDC(surfaces.windowDC);
+#if defined(_WIN32)
+    // GDI's fade leaves a floor, which the savers take on to black pixel by
+    // pixel: a bitmap of 32 bits a pixel whose pixels they reach, as the
+    // window's compatible bitmap is on a screen of true colour.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    surfaces.backBitmap =
+        CreateDIBSection(surfaces.windowDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    surfaces.backPixels = static_cast<std::uint32_t*>(pixels);
+#else
     surfaces.backBitmap = CreateCompatibleBitmap(surfaces.windowDC, width, height);
+#endif
     SelectObject(surfaces.backDC, surfaces.backBitmap);
 
     surfaces.fadeDC = CreateCompatibleDC(surfaces.windowDC);
@@ -113,6 +130,38 @@ void CopyBox(const RenderSurfaces& surfaces, const PixelBox& box) {
     }
 }
 
+// Every pixel of the piece whose channels all sit at or under `floor`, and
+// are not all black, loses a level in each channel that has one: a pixel
+// still fading is the fade's alone, and one on the floor goes on as a fade
+// that truncates would take it.
+void TakeFloorDown(const RenderSurfaces& surfaces, const PixelBox& piece, int floor) {
+    // A channel with a bit set above those of the floor's levels is over the
+    // floor: most pixels are told apart by that alone.
+    std::uint32_t levels = 1;
+    while (levels <= static_cast<std::uint32_t>(floor)) {
+        levels <<= 1;
+    }
+    const std::uint32_t over = 0xFFFFFFu & ~((levels - 1) * 0x010101u);
+    const std::uint32_t level = static_cast<std::uint32_t>(floor);
+    for (int y = piece.top; y < piece.bottom; ++y) {
+        std::uint32_t* row = surfaces.backPixels + std::size_t(y) * surfaces.width;
+        for (int x = piece.left; x < piece.right; ++x) {
+            const std::uint32_t pixel = row[x];
+            if ((pixel & over) != 0 || (pixel & 0xFFFFFFu) == 0) {
+                continue;
+            }
+            const std::uint32_t red = (pixel >> 16) & 0xFF;
+            const std::uint32_t green = (pixel >> 8) & 0xFF;
+            const std::uint32_t blue = pixel & 0xFF;
+            if (red > level || green > level || blue > level) {
+                continue;
+            }
+            row[x] = pixel - ((red != 0 ? 0x10000u : 0) | (green != 0 ? 0x100u : 0) |
+                              (blue != 0 ? 1u : 0));
+        }
+    }
+}
+
 BLENDFUNCTION FadeOf(const FrameLook& look) {
     BLENDFUNCTION blend = fadeBlend;
     blend.SourceConstantAlpha = look.fadeAlpha;
@@ -154,21 +203,13 @@ void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
                    box.top, width, height, fade);
     }
 
-    // What settled on the fade's floor, band by band, on to black.
-    for (int band = 1; band < trails.bands.count; ++band) {
-        BLENDFUNCTION bandFade = fade;
-        bandFade.SourceConstantAlpha = static_cast<BYTE>(trails.bands.alpha[band]);
-        const bool black = trails.bands.alpha[band] == 255;
-        ForEachBandPiece(trails, band, [&](const PixelBox& piece) {
-            if (black) {
-                const RECT rect = {piece.left, piece.top, piece.right, piece.bottom};
-                FillRect(surfaces.backDC, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-                return;
-            }
-            const int width = piece.right - piece.left;
-            const int height = piece.bottom - piece.top;
-            AlphaBlend(surfaces.backDC, piece.left, piece.top, width, height, surfaces.fadeDC,
-                       piece.left, piece.top, width, height, bandFade);
+    // What settled on the fade's floor, one level a frame on to black.
+    if (trails.floor > 0 && surfaces.backPixels != nullptr) {
+#if defined(_WIN32)
+        GdiFlush();  // the fade is in the pixels before they are read
+#endif
+        ForEachFloorPiece(trails, [&](const PixelBox& piece) {
+            TakeFloorDown(surfaces, piece, trails.floor);
         });
     }
 

@@ -3,6 +3,7 @@
 // the finished frame to the window.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32.h"
@@ -19,6 +20,10 @@ struct RenderSurfaces {
     int height;
     HBITMAP backBitmap;  // the bitmaps of the two memory contexts
     HBITMAP fadeBitmap;
+    // Where the fade leaves a floor (Windows), the back buffer's pixels,
+    // 0x00RRGGBB row by row from the top, which the savers take on to black
+    // themselves; else null.
+    std::uint32_t* backPixels;
 };
 
 // Each frame moves every channel 35/255 of the way towards black.
@@ -27,8 +32,8 @@ inline constexpr BLENDFUNCTION fadeBlend = {AC_SRC_OVER, 0, 35, 0};
 // Whether the fade leaves a floor: GDI's rounds to nearest, so that the
 // faintest levels of a trail never fade (levels 1..3 at the program's fade,
 // up to 127 at the savers' longest trails). The screen savers, which run for
-// hours, then take what settled on to black (TrailExtent's bands); the
-// program keeps the floor. Our layer truncates, down to black.
+// hours, then take what settled on to black pixel by pixel (TrailExtent's
+// floor); the program keeps the floor. Our layer truncates, down to black.
 #if defined(_WIN32)
 inline constexpr bool kFadeLeavesFloor = true;
 #else

@@ -92,9 +92,10 @@ TrailExtent StartTrailExtent(int width, int height, int fadeAlpha, bool toBlack)
     trails.frame = 0;
     trails.wholeInkedFrame = 0;
     trails.wholeCopyDue = true;
-    trails.bands = FadeBandsFor(fadeAlpha, toBlack);
-    trails.history = trails.bands.end[trails.bands.count - 1];
-    if (trails.bands.count > 1) {
+    trails.settle = FadesToSettle(fadeAlpha);
+    trails.floor = toBlack ? RoundedFloorLevel(fadeAlpha) : 0;
+    trails.history = trails.settle + trails.floor;
+    if (trails.floor > 0) {
         trails.tilesAcross = (width + kBandTile - 1) / kBandTile;
         trails.tilesDown = (height + kBandTile - 1) / kBandTile;
         trails.tileInked.assign(std::size_t(trails.tilesAcross) * trails.tilesDown, 0);
@@ -131,7 +132,7 @@ void RecordDisc(TrailExtent& trails, int body, const PixelBox& box) {
 }
 
 int BoxesToFade(const TrailExtent& trails, PixelBox* boxes) {
-    const int settle = trails.bands.end[0];
+    const int settle = trails.settle;
     if (WholeInkedSince(trails, trails.frame - settle)) {
         return WholeSurface(trails, boxes);
     }
@@ -152,8 +153,8 @@ int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes) {
     if (trails.tileInked.empty()) {
         return count;
     }
-    // The bands fade whole tiles: the copies take in the tiles their boxes
-    // touch, which may make them overlap; copying a pixel twice changes
+    // The floor is taken down in whole tiles: the copies take in the tiles
+    // their boxes touch, which may make them overlap; copying a pixel twice changes
     // nothing.
     for (int i = 0; i < count; ++i) {
         PixelBox& box = boxes[i];

@@ -7,7 +7,7 @@
 // 1..3 for the program's fade) where it rounds to nearest. Every level
 // reaches such a point within FadesToSettle fades (kFadesToSettle for the
 // program's). So a pixel that no disc has inked for that many frames (or, where
-// the savers take the floor on to black, for their bands' frames after those)
+// the savers take the floor on to black, for the floor's frames after those)
 // is where no fade moves it any more: fading it again, or copying it again to
 // a window that shows it already, changes nothing. A frame therefore fades
 // only what the discs inked over the last of those frames, draws the
@@ -65,51 +65,26 @@ constexpr int HighestFixedLevel(int alpha) {
 inline constexpr int kFadesToSettle = FadesToSettle(35);
 static_assert(kFadesToSettle == 35);
 
-// Where the fade rounds (GDI), a trail settles on a floor, not on black: the
-// Windows savers then take what settled on to black in bands of frames after
-// the trail's own fade, each band fading by twice the alpha of the one before
-// (so the levels go on down about a level a frame, the pace at which the
-// trail ended, without a jump anyone would see), until what may be left is
-// at most kUnseenLevel, which the last band makes black.
-inline constexpr int kUnseenLevel = 3;
-inline constexpr int kMaxBands = 10;
-
-struct FadeBands {
-    int count;
-    // Each band's alpha; 255 for the last band of a fade to black, which
-    // fills with black.
-    int alpha[kMaxBands];
-    // The age of a frame's discs (1 the frame before) up to which each band
-    // works on them: band k on ages end[k - 1] + 1 .. end[k].
-    int end[kMaxBands];
-};
-
-// The trail's fade alone (band 0, for FadesToSettle frames), or with the
-// bands that take it on to black.
-constexpr FadeBands FadeBandsFor(int alpha, bool toBlack) {
-    FadeBands bands{1, {alpha}, {FadesToSettle(alpha)}};
-    if (!toBlack) {
-        return bands;
-    }
-    int highest = HighestFixedLevel(alpha);
-    for (int next = alpha * 2; highest > kUnseenLevel && next < 255; next *= 2) {
-        bands.alpha[bands.count] = next;
-        bands.end[bands.count] = bands.end[bands.count - 1] + FadesToSettleFrom(next, highest);
-        highest = HighestFixedLevel(next);
-        ++bands.count;
-    }
-    bands.alpha[bands.count] = 255;
-    bands.end[bands.count] = bands.end[bands.count - 1] + 1;
-    ++bands.count;
-    return bands;
+// The highest level a fade that rounds to nearest, as GDI's does, leaves as
+// it is: one whose fade, c * alpha / 255, is under half a level (levels 1..3
+// at the program's fade, 1..127 at the savers' longest trails).
+constexpr int RoundedFloorLevel(int alpha) {
+    return 127 / alpha;
 }
 
-// The frames of discs the extent keeps: at most those of the gentlest fade
-// (1) taken on to black.
-inline constexpr FadeBands kGentlestBands = FadeBandsFor(1, true);
-inline constexpr int kMaxHistory = kGentlestBands.end[kGentlestBands.count - 1];
+// Where the fade rounds (GDI), a trail settles on that floor, not on black:
+// the Windows savers then take each pixel whose every channel sits on it on
+// to black one level a frame, the pace at which a fade that truncates ends a
+// trail, so the trail's end follows its own fade pixel by pixel. No level
+// falls by more than this in a frame, which no one sees.
+inline constexpr int kUnseenLevel = 3;
 
-// The side of the tiles whose age the fade to black follows.
+// The frames of discs the extent keeps: at most those of the gentlest fade
+// (1) and its floor taken on to black.
+inline constexpr int kMaxHistory = FadesToSettle(1) + RoundedFloorLevel(1);
+
+// The side of the tiles whose last disc tells where the floor may still need
+// taking on to black.
 inline constexpr int kBandTile = 16;
 
 // The bodies whose paths are kept apart; the discs of any further body join
@@ -137,15 +112,18 @@ struct TrailExtent {
     // The window may no longer show what it was last given (it was painted
     // over, or the display changed): the next copy is a whole one.
     bool wholeCopyDue;
-    // The fades the frames give what the discs inked: the trail's own, for
-    // FadesToSettle of its alpha frames, and where the savers take their
-    // trails on to black, the bands after it.
-    FadeBands bands;
-    // The frames of discs kept: the last band's end.
+    // The frames the trail's own fade works on what the discs inked:
+    // FadesToSettle of its alpha.
+    int settle;
+    // Where the savers take their trails on to black, the floor their fade
+    // leaves (RoundedFloorLevel of its alpha), which they take down a level
+    // a frame; 0 where they do not.
+    int floor;
+    // The frames of discs kept: the trail's fade and then its floor's.
     int history;
-    // With bands past the trail's own fade: for each tile of kBandTile x
+    // With a floor to take on to black: for each tile of kBandTile x
     // kBandTile pixels, row by row, the last frame a disc's box touched it
-    // (0, the start, when none did). Empty without such bands.
+    // (0, the start, when none did). Empty without.
     int tilesAcross;
     int tilesDown;
     std::vector<std::int64_t> tileInked;
@@ -171,18 +149,16 @@ void RecordDisc(TrailExtent& trails, int body, const PixelBox& box);
 // twice; returns their count, at most kTrailPaths.
 int BoxesToFade(const TrailExtent& trails, PixelBox* boxes);
 
-// What band `band` (1 on) of the fade to black works on this frame: the
-// tiles whose last disc was that band's frames ago, in runs along each row
-// of tiles, each given to `use` as a PixelBox (clipped to the surface). A
-// tile's age only grows by one a frame or starts again at a new disc, so
-// each tile goes through every band in turn, none skipped; every pixel of it
-// was last inked at least that long ago, past the trail's own fade, so a
-// further fade of the trail's own changes it no more.
+// Where this frame takes the floor on to black: the tiles a disc touched in
+// the frames kept, in runs along each row of tiles, each given to `use` as a
+// PixelBox (clipped to the surface). Every pixel inked in those frames lies
+// in them; one inked before has reached black, since in the trail's own
+// fade's frames it came down to the floor and in the floor's frames from
+// there to black. Pixels not on the floor are for the fade alone.
 template <typename Use>
-void ForEachBandPiece(const TrailExtent& trails, int band, Use use) {
-    // In the band: inked from frame - end[band] to frame - end[band - 1] - 1.
-    const std::int64_t oldest = trails.frame - trails.bands.end[band];
-    const std::int64_t youngest = trails.frame - trails.bands.end[band - 1] - 1;
+void ForEachFloorPiece(const TrailExtent& trails, Use use) {
+    const std::int64_t oldest = trails.frame - trails.history;
+    const std::int64_t youngest = trails.frame - 1;
     for (int row = 0; row < trails.tilesDown; ++row) {
         const std::int64_t* inked = trails.tileInked.data() + std::size_t(row) * trails.tilesAcross;
         for (int column = 0; column < trails.tilesAcross;) {
@@ -205,7 +181,7 @@ void ForEachBandPiece(const TrailExtent& trails, int band, Use use) {
 }
 
 // What this frame may have changed, to be copied to the window: the boxes to
-// fade and this frame's discs (with bands of a fade to black, widened to
-// whole tiles), or the whole surface when a whole copy is due
+// fade and this frame's discs (where the floor is taken on to black,
+// widened to whole tiles), or the whole surface when a whole copy is due
 // (which the caller then clears). Returns the count, at most kTrailPaths.
 int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes);

@@ -171,8 +171,7 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     const RenderSurfaces saver = CreateRenderSurfaces(saverWindow, c.width, c.height);
     PaintNoise(program.backDC, c.width, c.height, c.seed);
     PaintNoise(saver.backDC, c.width, c.height, c.seed);
-    TrailExtent trails =
-        StartTrailExtent(c.width, c.height, FadeAlpha(c.settings), kFadeLeavesFloor);
+    TrailExtent trails = SaverTrails(c.width, c.height, c.settings);
     // The levels the program's fade may leave for good, which the saver takes
     // on to black: none on our layer.
     const int floor = kFadeLeavesFloor ? HighestFixedLevel(FadeAlpha(c.settings)) : 0;
@@ -289,12 +288,17 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
 }
 
 // Sizes that are no multiple of anything, and seeds whose systems fly apart
-// within the run; the program's look, and the savers' longer trails, whose
-// fade lasts longer, with larger discs.
+// within the run; the program's look, and each of the savers' longer trails,
+// whose fade lasts longer, some with larger discs.
 INSTANTIATE_TEST_SUITE_P(
     SeededRuns, SaverFrames,
     testing::Values(ComparedRun{333, 211, 3}, ComparedRun{160, 120, 9},
                     ComparedRun{160, 120, 9, SaverSettings{10000, 8, 100, false}},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 2, 100, false}},
+                    ComparedRun{160, 120, 3, SaverSettings{10000, 3, 100, false}},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 4, 100, false}},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 6, 100, false}},
+                    ComparedRun{160, 120, 9, SaverSettings{10000, 7, 100, false}},
                     ComparedRun{333, 211, 3, SaverSettings{10000, 5, 300, false}},
                     ComparedRun{333, 211, 3, SaverSettings{10000, 1, 100, true}},
                     ComparedRun{160, 120, 9, SaverSettings{10000, 8, 200, true}}));

@@ -44,3 +44,27 @@ std::vector<COLORREF> ReadPixels(HDC dc, int width, int height) {
     }
     return pixels;
 }
+
+std::vector<COLORREF> ReadPixelsAtOnce(HDC dc, int width, int height) {
+#if defined(_WIN32)
+    std::vector<COLORREF> pixels;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    const MemorySurface copy(width, height);
+    BitBlt(copy.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(copy.dc(), static_cast<HBITMAP>(GetCurrentObject(copy.dc(), OBJ_BITMAP)), 0, height,
+              pixels.data(), &info, DIB_RGB_COLORS);
+    for (COLORREF& pixel : pixels) {
+        pixel = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+    return pixels;
+#else
+    return ReadPixels(dc, width, height);
+#endif
+}

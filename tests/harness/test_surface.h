@@ -42,6 +42,10 @@ void DrawEllipse(HDC dc, const RECT& box, COLORREF color);
 // Every pixel of the width x height rectangle at the origin, row by row.
 std::vector<COLORREF> ReadPixels(HDC dc, int width, int height);
 
+// The same pixels, of a memory context, read in one call where GDI is Wine's
+// (a call per pixel there takes seconds on a screen-sized surface).
+std::vector<COLORREF> ReadPixelsAtOnce(HDC dc, int width, int height);
+
 // The colour of level `level` in every channel.
 inline COLORREF Grey(int level) {
     return RGB(level, level, level);

@@ -175,59 +175,42 @@ TEST(TrailExtent, AWindowPaintedOverGetsOneWholeCopyAndNoWholeFade) {
 
 }  // namespace
 
-// Where the savers take the fade's floor on to black, every tile goes, from
-// the last disc that touched it, through each band in turn for that band's
-// frames (one band a frame, its pieces disjoint and whole tiles), however
-// the paths wander; a tile that a disc touches starts again; past the last
-// band nothing more.
+// Where the savers take the fade's floor on to black, every tile is worked
+// on from the first frame after a disc last touched it to the last of the
+// frames kept (its pieces disjoint and whole tiles), however the paths
+// wander; a tile that a disc touches starts again; past that nothing more.
 class FadeToBlack : public testing::TestWithParam<int> {};
 
-TEST_P(FadeToBlack, EachTileGoesThroughEveryBandInTurn) {
+TEST_P(FadeToBlack, EachTileIsTakenDownForTheFramesKeptAfterItsLastDisc) {
     constexpr int kSide = 200;  // not a whole number of tiles
     constexpr int kTiles = (kSide + kBandTile - 1) / kBandTile;
     TrailExtent trails = StartTrailExtent(kSide, kSide, GetParam(), true);
-    const FadeBands& bands = trails.bands;
-    ASSERT_GE(bands.count, 2);
-    EXPECT_EQ(bands.alpha[bands.count - 1], 255) << "the last band makes black";
+    ASSERT_GT(trails.floor, 0);
     // Each tile's frames since a disc last touched it (the start counts).
     std::vector<int> age(kTiles * kTiles, 0);
-    std::vector<int> lastBand(kTiles * kTiles, 0);
+    int worked = 0;
+    int done = 0;
     unsigned state = 7;
-    int banded = 0;
     for (int frame = 1; frame <= 3 * trails.history; ++frame) {
         BeginTrailFrame(trails);
-        std::vector<int> band(kTiles * kTiles, 0);
-        for (int b = 1; b < bands.count; ++b) {
-            ForEachBandPiece(trails, b, [&](const PixelBox& piece) {
-                ASSERT_EQ(piece.left % kBandTile, 0);
-                ASSERT_EQ(piece.top % kBandTile, 0);
-                ASSERT_TRUE(piece.right % kBandTile == 0 || piece.right == kSide);
-                ASSERT_TRUE(piece.bottom % kBandTile == 0 || piece.bottom == kSide);
-                for (int ty = piece.top / kBandTile; ty * kBandTile < piece.bottom; ++ty) {
-                    for (int tx = piece.left / kBandTile; tx * kBandTile < piece.right; ++tx) {
-                        ASSERT_EQ(band[ty * kTiles + tx], 0) << "a tile in two bands";
-                        band[ty * kTiles + tx] = b;
-                    }
+        std::vector<int> pieces(kTiles * kTiles, 0);
+        ForEachFloorPiece(trails, [&](const PixelBox& piece) {
+            ASSERT_EQ(piece.left % kBandTile, 0);
+            ASSERT_EQ(piece.top % kBandTile, 0);
+            ASSERT_TRUE(piece.right % kBandTile == 0 || piece.right == kSide);
+            ASSERT_TRUE(piece.bottom % kBandTile == 0 || piece.bottom == kSide);
+            for (int ty = piece.top / kBandTile; ty * kBandTile < piece.bottom; ++ty) {
+                for (int tx = piece.left / kBandTile; tx * kBandTile < piece.right; ++tx) {
+                    ++pieces[ty * kTiles + tx];
                 }
-            });
-        }
+            }
+        });
         for (int t = 0; t < kTiles * kTiles; ++t) {
             ++age[t];
-            int expected = 0;  // the trail's own fade, or past every band
-            for (int b = 1; b < bands.count; ++b) {
-                if (age[t] > bands.end[b - 1] && age[t] <= bands.end[b]) {
-                    expected = b;
-                }
-            }
-            ASSERT_EQ(band[t], expected) << "tile " << t << " at age " << age[t];
-            // In turn: the band after the last, or the same, or none again.
-            if (band[t] != 0) {
-                ASSERT_TRUE(band[t] == lastBand[t] || band[t] == lastBand[t] + 1 ||
-                            (band[t] == 1 && lastBand[t] == 0))
-                    << "tile " << t << " skipped from band " << lastBand[t] << " to " << band[t];
-                ++banded;
-            }
-            lastBand[t] = band[t];
+            const int expected = age[t] <= trails.history ? 1 : 0;
+            ASSERT_EQ(pieces[t], expected) << "tile " << t << " at age " << age[t];
+            worked += expected;
+            done += 1 - expected;
         }
         // Two bodies wander in discs of a few pixels, now and then resting.
         for (int body = 0; body < 2; ++body) {
@@ -248,31 +231,33 @@ TEST_P(FadeToBlack, EachTileGoesThroughEveryBandInTurn) {
             }
         }
     }
-    EXPECT_GT(banded, 0);
+    EXPECT_GT(worked, 0);
+    EXPECT_GT(done, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fades, FadeToBlack, testing::Values(35, 10, 1),
                          [](const auto& info) { return "alpha_" + std::to_string(info.param); });
 
-// Every band's fade takes what the band before it may have left (any level a
-// within-one-level fade may keep as it is) to what the next may keep, and
-// the last leaves at most kUnseenLevel before it makes black; the
-// bands double their alpha, so that no level falls by more than a few in a
-// frame, and the extent keeps room for the longest.
-TEST(FadeToBlack, BandsTakeEachFloorToTheNextAndFitTheHistory) {
+// The floor is every level a fade that rounds to nearest keeps as it is, and
+// no other; the frames kept are the trail's own fade's and then one a level
+// of the floor, within the extent's room, for every trail the savers offer;
+// without a floor to take down, the trail's fade alone.
+TEST(FadeToBlack, TheFloorIsTheRoundingFadesAndTheFramesKeptFollowTheFade) {
     for (int alpha = 1; alpha <= 35; ++alpha) {
-        const FadeBands bands = FadeBandsFor(alpha, true);
-        EXPECT_EQ(bands.end[0], FadesToSettle(alpha));
-        for (int band = 1; band + 1 < bands.count; ++band) {
-            EXPECT_EQ(bands.alpha[band], 2 * bands.alpha[band - 1]) << alpha;
-            EXPECT_GE(bands.end[band] - bands.end[band - 1],
-                      FadesToSettleFrom(bands.alpha[band],
-                                        HighestFixedLevel(bands.alpha[band - 1])))
-                << alpha;
+        const int floor = RoundedFloorLevel(alpha);
+        for (int level = 1; level <= floor + 1; ++level) {
+            const int rounded = (level * (255 - alpha) + 127) / 255;
+            EXPECT_EQ(rounded == level, level <= floor) << alpha << " at level " << level;
         }
-        EXPECT_LE(HighestFixedLevel(bands.alpha[bands.count - 2]), kUnseenLevel) << alpha;
-        EXPECT_LE(bands.end[bands.count - 1], kMaxHistory) << alpha;
-        const FadeBands alone = FadeBandsFor(alpha, false);
-        EXPECT_EQ(alone.count, 1);
+        EXPECT_LE(floor, HighestFixedLevel(alpha));
+        const TrailExtent trails = StartTrailExtent(kWidth, kHeight, alpha, true);
+        EXPECT_EQ(trails.settle, FadesToSettle(alpha)) << alpha;
+        EXPECT_EQ(trails.floor, floor) << alpha;
+        EXPECT_EQ(trails.history, FadesToSettle(alpha) + floor) << alpha;
+        EXPECT_LE(trails.history, kMaxHistory) << alpha;
+        const TrailExtent alone = StartTrailExtent(kWidth, kHeight, alpha, false);
+        EXPECT_EQ(alone.floor, 0);
+        EXPECT_EQ(alone.history, FadesToSettle(alpha));
+        EXPECT_TRUE(alone.tileInked.empty());
     }
 }
