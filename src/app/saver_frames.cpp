@@ -50,7 +50,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int height = 0;
     ClientSize(window, width, height);
     const FramedScreen monitor = Monitor();
-    RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
+    RenderSurfaces surfaces = CreateSaverSurfaces(window, width, height);
     TrailExtent trails = SaverTrails(width, height, settings);
     FramedScreen framed = FramedFor(monitor, width, height);
     std::optional<FrameRate> frameRate;
@@ -61,7 +61,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
         if (g_running && (width != surfaces.width || height != surfaces.height)) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
-            surfaces = CreateRenderSurfaces(window, width, height);
+            surfaces = CreateSaverSurfaces(window, width, height);
             trails = SaverTrails(width, height, settings);
             framed = FramedFor(monitor, width, height);
             if (shown != nullptr) {

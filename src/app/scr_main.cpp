@@ -40,8 +40,8 @@ int RunFullScreen(HINSTANCE instance, int showCommand, const SaverSettings& sett
     }
 
     ResetBodies();
-    const RenderSurfaces surfaces = CreateRenderSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN),
-                                                         GetSystemMetrics(SM_CYSCREEN));
+    const RenderSurfaces surfaces = CreateSaverSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN),
+                                                        GetSystemMetrics(SM_CYSCREEN));
     // The primary monitor's origin is (0, 0) of the screen: frames drawn at
     // the window's (0, 0) land there.
     SetViewportOrgEx(surfaces.windowDC, -left, -top, nullptr);

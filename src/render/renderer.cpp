@@ -6,7 +6,33 @@
 
 static_assert(sizeof(COLORREF) == 4, "a body's colour is the 32-bit Win32 colour word");
 
-RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
+namespace {
+
+// The back buffer whose pixels the Windows savers reach: 32 bits a pixel,
+// as the window's compatible bitmap is on a screen of true colour.
+HBITMAP CreateReachableBackBitmap(RenderSurfaces& surfaces) {
+#if defined(_WIN32)
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = surfaces.width;
+    info.bmiHeader.biHeight = -surfaces.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    const HBITMAP bitmap =
+        CreateDIBSection(surfaces.windowDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    surfaces.backPixels = static_cast<std::uint32_t*>(pixels);
+    return bitmap;
+#else
+    // Our layer's fade truncates and leaves no floor: nothing to reach.
+    return CreateCompatibleBitmap(surfaces.windowDC, surfaces.width, surfaces.height);
+#endif
+}
+
+enum class BackBuffer { Compatible, Reachable };
+
+RenderSurfaces MakeSurfaces(HWND window, int width, int height, BackBuffer back) {
     RenderSurfaces surfaces{};
     surfaces.window = window;
     surfaces.windowDC = GetDC(window);
@@ -16,24 +42,9 @@ RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     // The bitmaps are made for the window, not compatible with the new
     // memory contexts, whose initial 1 x 1 bitmap is monochrome.
     surfaces.backDC = CreateCompatibleDC(surfaces.windowDC);
-#if defined(_WIN32)
-    // GDI's fade leaves a floor, which the savers take on to black pixel by
-    // pixel: a bitmap of 32 bits a pixel whose pixels they reach, as the
-    // window's compatible bitmap is on a screen of true colour.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    surfaces.backBitmap =
-        CreateDIBSection(surfaces.windowDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    surfaces.backPixels = static_cast<std::uint32_t*>(pixels);
-#else
-    surfaces.backBitmap = CreateCompatibleBitmap(surfaces.windowDC, width, height);
-#endif
+    surfaces.backBitmap = back == BackBuffer::Reachable
+                              ? CreateReachableBackBitmap(surfaces)
+                              : CreateCompatibleBitmap(surfaces.windowDC, width, height);
     SelectObject(surfaces.backDC, surfaces.backBitmap);
 
     surfaces.fadeDC = CreateCompatibleDC(surfaces.windowDC);
@@ -44,6 +55,16 @@ RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
     const RECT whole = {0, 0, width, height};
     FillRect(surfaces.fadeDC, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return surfaces;
+}
+
+}  // namespace
+
+RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height) {
+    return MakeSurfaces(window, width, height, BackBuffer::Compatible);
+}
+
+RenderSurfaces CreateSaverSurfaces(HWND window, int width, int height) {
+    return MakeSurfaces(window, width, height, BackBuffer::Reachable);
 }
 
 void ReleaseRenderSurfaces(const RenderSurfaces& surfaces) {

@@ -20,9 +20,9 @@ struct RenderSurfaces {
     int height;
     HBITMAP backBitmap;  // the bitmaps of the two memory contexts
     HBITMAP fadeBitmap;
-    // Where the fade leaves a floor (Windows), the back buffer's pixels,
-    // 0x00RRGGBB row by row from the top, which the savers take on to black
-    // themselves; else null.
+    // A saver's back buffer's pixels where the fade leaves a floor
+    // (Windows), 0x00RRGGBB row by row from the top, which it takes on to
+    // black itself; else null.
     std::uint32_t* backPixels;
 };
 
@@ -69,6 +69,10 @@ struct FrameLook {
 // window that its owner resizes gets new ones of the new size, and the old
 // ones give back everything they held, the window's context included.
 RenderSurfaces CreateRenderSurfaces(HWND window, int width, int height);
+// The same for a screen saver: on Windows its back buffer is a bitmap of 32
+// bits a pixel whose pixels it reaches (backPixels), to take GDI's floor on
+// to black; the program's stays the window's compatible bitmap.
+RenderSurfaces CreateSaverSurfaces(HWND window, int width, int height);
 void ReleaseRenderSurfaces(const RenderSurfaces& surfaces);
 
 // Whether every context and bitmap of them was made: a screen too large for

@@ -43,7 +43,7 @@ public:
     SaverRun(int width, int height, const SaverSettings& settings, unsigned seed)
         : settings_(settings),
           window_(CreateQuietWindow(width, height)),
-          surfaces_(CreateRenderSurfaces(window_, width, height)),
+          surfaces_(CreateSaverSurfaces(window_, width, height)),
           trails_(SaverTrails(width, height, settings)) {
         g_running = true;
         g_windowOverwritten = false;

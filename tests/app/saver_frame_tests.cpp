@@ -168,7 +168,7 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     ASSERT_NE(programWindow, nullptr);
     ASSERT_NE(saverWindow, nullptr);
     const RenderSurfaces program = CreateRenderSurfaces(programWindow, c.width, c.height);
-    const RenderSurfaces saver = CreateRenderSurfaces(saverWindow, c.width, c.height);
+    const RenderSurfaces saver = CreateSaverSurfaces(saverWindow, c.width, c.height);
     PaintNoise(program.backDC, c.width, c.height, c.seed);
     PaintNoise(saver.backDC, c.width, c.height, c.seed);
     TrailExtent trails = SaverTrails(c.width, c.height, c.settings);

@@ -104,6 +104,23 @@ TEST_F(RenderFrameTest, SurfacesAreABlackFadeLayerAndAColourBackBuffer) {
     EXPECT_EQ(GetPixel(surfaces_.backDC, 3, 3), RGB(12, 34, 56));
 }
 
+#if defined(_WIN32)
+// The program's back buffer is the window's compatible bitmap, in the
+// screen's own format; only a saver's is a bitmap whose pixels it reaches.
+TEST_F(RenderFrameTest, OnlyASaversBackBufferIsABitmapOfReachablePixels) {
+    DIBSECTION section{};
+    EXPECT_EQ(GetObject(surfaces_.backBitmap, sizeof(section), &section),
+              static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(surfaces_.backPixels, nullptr);
+
+    const RenderSurfaces saver = CreateSaverSurfaces(window_, kWidth, kHeight);
+    EXPECT_EQ(GetObject(saver.backBitmap, sizeof(section), &section),
+              static_cast<int>(sizeof(DIBSECTION)));
+    EXPECT_NE(saver.backPixels, nullptr);
+    ReleaseRenderSurfaces(saver);
+}
+#endif
+
 TEST_F(RenderFrameTest, DrawsEachBodyWhereItIsPlacedInItsColourAndShowsTheFrame) {
     const std::vector<Body> bodies = {BodyAt(-100, 50, 450, kColors[0]),
                                       BodyAt(200, -150, 300, kColors[1]),
