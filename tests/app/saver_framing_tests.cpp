@@ -40,7 +40,7 @@ TEST_P(SaverFramingOnAMonitor, IsFullScreenOnlyWhereTheWindowCoversTheMonitor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, SaverFramingOnAMonitor,
+    Sizes, SaverFramingOnAMonitor,
     testing::Values(FramingCase{"the_monitors_size", 1024, 768, true},
                     FramingCase{"larger_than_the_monitor", 1600, 900, true},
                     FramingCase{"as_wide_but_shorter", 1024, 600, false},
