@@ -54,6 +54,7 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
+    g_windowMoved = false;
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
     const int fadeAlpha = FadeAlpha(settings);
     TrailExtent trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
@@ -72,6 +73,11 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             if (shown != nullptr) {
                 shown->ShownNowhere();
             }
+        } else if (g_running && g_windowMoved) {
+            // The same size, perhaps on another monitor: on Wayland the
+            // window learns its output only once its surface entered it.
+            g_windowMoved = false;
+            framed = SaverFraming(MonitorOf(window), width, height);
         }
     }
 }

@@ -35,7 +35,8 @@
 //    monitor (no panels or docks are left out);
 //  - no character messages (TranslateMessage makes none), no mouse messages,
 //    no painting messages: the program reads only key-downs, a close request
-//    and its window's destruction.
+//    and its window's destruction; a WM_MOVE, where the display moved a
+//    window (on Wayland: its surface entered an output), carries no position.
 #pragma once
 
 #if defined(_WIN32)
@@ -163,6 +164,7 @@ struct BLENDFUNCTION {
 
 // Messages.
 #define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100

@@ -86,7 +86,7 @@ struct WindowFunctions {
 
 // What the display sent, as the window room takes it in.
 struct DisplayEvent {
-    enum class Kind : std::uint8_t { Key, Close, Exposed, Quit };
+    enum class Kind : std::uint8_t { Key, Close, Exposed, Moved, Quit };
     Kind kind = Kind::Quit;
     HWND window = nullptr;  // the owner given at creation; nullptr where none is named
     bool down = false;      // a key: pressed or let go
