@@ -37,10 +37,17 @@ void PrintTo(const ScrLayout& c, std::ostream* out) {
 
 class ScrUnderWineOnTwoMonitors : public testing::TestWithParam<ScrLayout> {
 protected:
+    // A Wine session keeps the monitors it found as it started: the saver
+    // starts in a session of its own, once any earlier test's has ended, and
+    // its session ends with the test, before the next one's starts on
+    // another screen.
+    void SetUp() override { WaitForTheWineSessionToEnd(); }
     void TearDown() override {
         saver_.Kill();
-        // The Wine session ends with the test, before the next one's starts
-        // on another screen.
+        WaitForTheWineSessionToEnd();
+    }
+
+    void WaitForTheWineSessionToEnd() {
         ChildProcess wineserver;
         if (wineserver.Start({QUORANDEL_WINESERVER, "-w"},
                              EnvironmentWithoutDisplay({"WINEPREFIX=" + WinePrefix()}),
@@ -86,11 +93,13 @@ TEST_P(ScrUnderWineOnTwoMonitors, PlaysOnThePrimaryMonitorAndLeavesTheOtherBlack
     }) && window != 0) << "no window titled Quorandel appeared" << SaverLog();
 
     // One window over the whole desktop.
+    WindowBox box{};
     ASSERT_TRUE(PollUntil(10s, [&] {
-        const WindowBox box = BoxOf(x, window);
+        box = BoxOf(x, window);
         return box.x == 0 && box.y == 0 && box.width == layout.width &&
                box.height == layout.height;
-    })) << "the window does not cover both monitors" << SaverLog();
+    })) << "the window does not cover both monitors: " << box.width << " x " << box.height
+        << " at (" << box.x << ", " << box.y << ")" << SaverLog();
     ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshot(x)); }))
         << "no disc was drawn" << SaverLog();
     // Full screen on the primary monitor: the farthest disc at half its height.
