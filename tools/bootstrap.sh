@@ -10,20 +10,23 @@
 set -euo pipefail
 
 # The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib,
-# XCB (with its MIT-SHM half) and Wayland client headers, and the xdg-shell
-# protocol with the scanner that makes its client code at build time.
-run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev
-  libwayland-bin wayland-protocols)
+# XCB (with its MIT-SHM half), XRandR (the monitors) and Wayland client
+# headers, and the xdg-shell protocol with the scanner that makes its client
+# code at build time.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libxrandr-dev
+  libwayland-dev libwayland-bin wayland-protocols)
 
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its
 # 32-bit half; the installer's test installs into a 64-bit Windows too, which
-# is wine64's. clang-format keeps the sources in the project's style (make
-# format).
+# is wine64's. 32-bit Wine sees each monitor of an X screen only through the
+# 32-bit XRandR and Xinerama libraries, which wine32 merely recommends: the
+# Windows saver's tests on two monitors need them. clang-format keeps the
+# sources in the project's style (make format).
 test_packages=(
   libgtest-dev googletest libbenchmark-dev clang-format
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 wine64
+  wine wine32:i386 wine64 libxrandr2:i386 libxinerama1:i386
   xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev
   imagemagick icoutils
   xscreensaver libxss-dev libxml2-utils
@@ -92,7 +95,7 @@ apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::
 #   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
+  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (109 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
   *" package "*) cost="up to about 450 packages, 1.4 GB installed" ;;
   *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
   *) cost="a few packages" ;;

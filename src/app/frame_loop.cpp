@@ -4,6 +4,7 @@
 
 bool g_running = true;
 bool g_windowOverwritten = false;
+bool g_windowMoved = false;
 
 FrameLook SaverLook(const SaverSettings& settings) {
     return FrameLook{FadeAlpha(settings), DiscScale(settings)};

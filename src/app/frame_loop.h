@@ -15,6 +15,10 @@ extern bool g_running;
 // next frame copies the whole picture to it.
 extern bool g_windowOverwritten;
 
+// Set by a window procedure when its window moved, perhaps onto another
+// monitor: a screen saver frames its next frames for the monitor it is on.
+extern bool g_windowMoved;
+
 // The look of a screen saver's frames with these settings.
 FrameLook SaverLook(const SaverSettings& settings);
 

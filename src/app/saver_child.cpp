@@ -11,6 +11,9 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         g_running = false;
         PostQuitMessage(0);
     }
+    if (message == WM_MOVE) {
+        g_windowMoved = true;
+    }
     // Whoever asked for the repaint may have drawn over the pane.
     if (message == WM_PAINT || message == WM_DISPLAYCHANGE) {
         g_windowOverwritten = true;

@@ -26,33 +26,38 @@ void ClientSize(HWND window, int& width, int& height) {
     height = client.bottom > 1 ? client.bottom : 1;
 }
 
-// The monitor whose full-screen frame a window smaller than it shows in
-// miniature: the primary monitor, where the Windows saver animates, and on
-// Linux the first display SDL reports, the X screen's primary monitor.
-FramedScreen Monitor() {
-    return FramedScreen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+// The size of the monitor `window` is on (most of it, else the nearest), as
+// XScreenSaver gives each monitor a hack in a window of that monitor's size
+// and a preview pane may sit on any of them. Where the system tells no
+// monitor, the primary one.
+FramedScreen MonitorOf(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+        return FramedScreen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return FramedScreen{static_cast<int>(info.rcMonitor.right - info.rcMonitor.left),
+                        static_cast<int>(info.rcMonitor.bottom - info.rcMonitor.top)};
 }
 
-// A window as large as the monitor in both directions is full screen, framed
-// at its own size as the program frames its window; a smaller one is a
-// preview, showing the monitor's frame in miniature.
-FramedScreen FramedFor(const FramedScreen& monitor, int width, int height) {
+}  // namespace
+
+FramedScreen SaverFraming(const FramedScreen& monitor, int width, int height) {
     if (width >= monitor.width && height >= monitor.height) {
         return FramedScreen{};
     }
     return monitor;
 }
 
-}  // namespace
-
 void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
-    const FramedScreen monitor = Monitor();
+    g_windowMoved = false;
     RenderSurfaces surfaces = CreateSaverSurfaces(window, width, height);
     TrailExtent trails = SaverTrails(width, height, settings);
-    FramedScreen framed = FramedFor(monitor, width, height);
+    FramedScreen framed = SaverFraming(MonitorOf(window), width, height);
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
@@ -63,10 +68,15 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateSaverSurfaces(window, width, height);
             trails = SaverTrails(width, height, settings);
-            framed = FramedFor(monitor, width, height);
+            framed = SaverFraming(MonitorOf(window), width, height);
             if (shown != nullptr) {
                 shown->ShownNowhere();
             }
+        } else if (g_running && g_windowMoved) {
+            // The same size, perhaps on another monitor: on Wayland the
+            // window learns its output only once its surface entered it.
+            g_windowMoved = false;
+            framed = SaverFraming(MonitorOf(window), width, height);
         }
     }
 }

@@ -2,10 +2,19 @@
 // child, which the daemon resizes on a screen change.
 #pragma once
 
+#include "app/frame_pass.h"
 #include "app/saver_settings.h"
 #include "platform/win32.h"
 
+// What a saver's window of `width` x `height` shows on a monitor of
+// `monitor`'s size: where it is as large as the monitor both ways, it is
+// full screen, framed at its own size as the program frames its window; a
+// window smaller either way is a preview, showing the monitor's full-screen
+// frame in miniature.
+FramedScreen SaverFraming(const FramedScreen& monitor, int width, int height);
+
 // Runs the frame loop in `window` until g_running is cleared; whenever its
-// client area has a new size, the next frames are composed at that size. The
-// frames look and follow each other as `settings` say.
+// client area has a new size, the next frames are composed at that size,
+// framed for the monitor the window is on then (SaverFraming). The frames
+// look and follow each other as `settings` say.
 void RunFramesFollowingSize(HWND window, const SaverSettings& settings);

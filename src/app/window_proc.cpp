@@ -7,5 +7,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         g_running = false;
         PostQuitMessage(0);
     }
+    if (message == WM_MOVE) {
+        g_windowMoved = true;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -29,9 +29,14 @@
 //    any other character is drawn as a hollow box. No fonts to select, no
 //    alignment but the cell's top left, and one line: TextOutW draws no
 //    line breaks;
+//  - MonitorFromWindow knows the layer's own windows only (a foreign
+//    window's handle gives NULL); GetMonitorInfoW answers for the monitors
+//    as the last MonitorFromWindow found them, whose work area is the whole
+//    monitor (no panels or docks are left out);
 //  - no character messages (TranslateMessage makes none), no mouse messages,
 //    no painting messages: the program reads only key-downs, a close request
-//    and its window's destruction.
+//    and its window's destruction; a WM_MOVE, where the display moved a
+//    window (on Wayland: its surface entered an output), carries no position.
 #pragma once
 
 #if defined(_WIN32)
@@ -87,6 +92,7 @@ QUORANDEL_DECLARE_HANDLE(HMENU);
 QUORANDEL_DECLARE_HANDLE(HBRUSH);
 QUORANDEL_DECLARE_HANDLE(HBITMAP);
 QUORANDEL_DECLARE_HANDLE(HPEN);
+QUORANDEL_DECLARE_HANDLE(HMONITOR);
 #undef QUORANDEL_DECLARE_HANDLE
 typedef HICON HCURSOR;
 typedef void* HGDIOBJ;
@@ -114,6 +120,13 @@ struct POINT {
 struct SIZE {
     LONG cx;
     LONG cy;
+};
+
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
 };
 
 struct MSG {
@@ -151,6 +164,7 @@ struct BLENDFUNCTION {
 
 // Messages.
 #define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100
@@ -197,6 +211,12 @@ struct BLENDFUNCTION {
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 
+// Monitors.
+#define MONITOR_DEFAULTTONULL 0x00000000u
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001u
+#define MONITOR_DEFAULTTONEAREST 0x00000002u
+#define MONITORINFOF_PRIMARY 0x00000001u
+
 // GDI.
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
@@ -220,6 +240,8 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 int WINAPI ShowCursor(BOOL show);
 int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
+HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags);
+BOOL WINAPI GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);

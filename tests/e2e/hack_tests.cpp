@@ -4,7 +4,6 @@
 // with two.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines None, a name GoogleTest uses.
-#include <X11/Xatom.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "hack_test.h"
 #include "harness/child_process.h"
 #include "harness/figures.h"
 #include "harness/frame_analysis.h"
@@ -28,48 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string kHack = QUORANDEL_HACK;
-
-std::string HexId(Window window) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
-
-// A window of another client, as the daemon's and the settings' preview are:
-// it selects button presses itself, so that a hack selecting them too would
-// get BadAccess.
-Window MakeHostWindow(Display* display, int screen, const WindowBox& box, bool fullScreenState) {
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(display, screen);
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), box.x, box.y, box.width, box.height, 0,
-        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    XSelectInput(display, window, ButtonPressMask | KeyPressMask | PointerMotionMask);
-    if (fullScreenState) {
-        // What a desktop's saver window may say of itself; a hack must still
-        // take the window's own size, not the first screen's.
-        Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM,
-                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
-    }
-    XMapWindow(display, window);
-    XSync(display, False);
-    return window;
-}
-
-// The size of the one child the hack made in `host` once it is shown, or nothing.
-std::optional<WindowBox> ChildBox(Display* display, Window host) {
-    const Window child = OnlyChildOf(display, host);
-    XWindowAttributes attributes;
-    if (child == 0 || XGetWindowAttributes(display, child, &attributes) == 0 ||
-        attributes.map_state != IsViewable) {
-        return std::nullopt;
-    }
-    return WindowBox{attributes.x, attributes.y, attributes.width, attributes.height};
-}
 
 // Whether this client can take the keyboard and the pointer, as the daemon
 // does: it cannot while another client holds either.
@@ -83,44 +41,6 @@ bool CanGrabKeyboardAndPointer(Display* display, Window root) {
     XSync(display, False);
     return keyboard && pointer;
 }
-
-class HackTest : public testing::Test {
-protected:
-    void StartHack(const std::string& display, const std::vector<std::string>& args,
-                   const std::vector<std::string>& variables = {}) {
-        std::vector<std::string> argv = {kHack};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> environment = {"DISPLAY=" + display};
-        environment.insert(environment.end(), variables.begin(), variables.end());
-        ASSERT_TRUE(hack_.Start(argv, EnvironmentWithoutDisplay(environment, {"XSCREENSAVER_WINDOW"}),
-                                logPrefix_ + "-hack"))
-            << "could not start " << kHack;
-    }
-
-    std::string HackLog() const { return "\nthe hack's stderr:\n" + hack_.Errors(); }
-
-    // SIGTERM, as the daemon sends it, ends the hack promptly: the window it
-    // drew in, which `windowGone` looks for, goes, and then the process, by
-    // that signal, as XScreenSaver's own hacks end; the shared image it drew
-    // into goes too, once the server has let go of it.
-    void ExpectSigtermEndsItCleanly(const std::function<bool()>& windowGone) {
-        ASSERT_TRUE(hack_.Running()) << "the hack ended before SIGTERM" << HackLog();
-        hack_.Terminate();
-        ExpectPromptEnd(windowGone, [this] { return hack_.WaitForEnd(0ms).has_value(); },
-                        HackLog());
-        const std::optional<ProcessEnd> end = hack_.WaitForEnd(0ms);
-        ASSERT_TRUE(end.has_value()) << HackLog();
-        EXPECT_TRUE(!end->exited && end->code == SIGTERM) << Describe(*end) << HackLog();
-        EXPECT_EQ(hack_.Errors().find("X Error"), std::string::npos) << HackLog();
-        EXPECT_TRUE(PollUntil(10s, [this] { return SharedSegmentsMadeBy(hack_.Pid()) == 0; }))
-            << SharedSegmentsMadeBy(hack_.Pid()) << " shared memory segments of the hack left"
-            << HackLog();
-    }
-
-    std::string logPrefix_ = LogPrefix();
-    VirtualScreen screen_;
-    ChildProcess hack_;
-};
 
 // The settings' preview: a small window of another client, which the hack
 // fills, refills at its new size when resized, and leaves on SIGTERM. On the

@@ -2,8 +2,6 @@
 // them sees it: a desktop of two monitors whose primary one is anywhere in
 // the X screen, and screens whose pixels keep blue in the low bits (BGR).
 #include <gtest/gtest.h>
-// After GoogleTest, whose names Xlib's macros (None, Bool) would replace.
-#include <X11/extensions/Xrandr.h>
 
 #include <chrono>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/monitor_layout.h"
 #include "harness/rfb_client.h"
 #include "harness/scene_checks.h"
 #include "harness/virtual_screen.h"
@@ -19,27 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The RandR output whose CRTC shows `monitor`, or None.
-RROutput OutputShowing(Display* display, const WindowBox& monitor) {
-    XRRScreenResources* resources = XRRGetScreenResources(display, DefaultRootWindow(display));
-    RROutput found = None;
-    for (int i = 0; resources != nullptr && i < resources->noutput && found == None; ++i) {
-        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
-        if (output != nullptr && output->crtc != None) {
-            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, output->crtc);
-            if (crtc != nullptr && crtc->x == monitor.x && crtc->y == monitor.y &&
-                static_cast<int>(crtc->width) == monitor.width &&
-                static_cast<int>(crtc->height) == monitor.height) {
-                found = resources->outputs[i];
-            }
-            XRRFreeCrtcInfo(crtc);
-        }
-        XRRFreeOutputInfo(output);
-    }
-    XRRFreeScreenResources(resources);
-    return found;
-}
 
 // Starts the native program on `screen` and waits for its window.
 ::testing::AssertionResult StartProgram(ChildProcess& program, VirtualScreen& screen,
@@ -85,18 +63,9 @@ TEST_P(OnTwoMonitors, FillsThePrimaryMonitorFramedOnItsMiddle) {
     ASSERT_TRUE(screen.Start(2304, 768, prefix + "-xvnc", options)) << screen.Error();
     RfbClient viewer;
     ASSERT_TRUE(viewer.Connect(screen.RfbSocket())) << viewer.Error();
-    ASSERT_TRUE(viewer.SetDesktopLayout(2304, 768, monitors)) << viewer.Error();
-    Display* x = screen.Connection();
-    std::vector<RROutput> outputs(monitors.size(), None);
-    ASSERT_TRUE(PollUntil(10s, [&] {
-        for (std::size_t i = 0; i < monitors.size(); ++i) {
-            outputs[i] = OutputShowing(x, monitors[i]);
-        }
-        return outputs[0] != None && outputs[1] != None;
-    })) << "Xvnc made no RandR outputs for the two monitors";
     const int primary = GetParam().primary;
-    XRRSetOutputPrimary(x, DefaultRootWindow(x), primary >= 0 ? outputs[primary] : None);
-    XSync(x, False);
+    ASSERT_TRUE(LayOutMonitors(screen, viewer, 2304, 768, monitors, primary));
+    Display* x = screen.Connection();
     // Without a primary monitor, the first output stands for it.
     const WindowBox expected = monitors[primary >= 0 ? primary : 0];
 

@@ -201,3 +201,49 @@ void ExpectDiscsWithTrailsFramedOnTheMiddle(const std::function<Screenshot()>& s
         << "centre was from the middle: " << worstOffset
         << " pixels; last screenshot: " << failureShot;
 }
+
+void ExpectFarthestDiscReaching(const std::function<Screenshot()>& shoot, double reach,
+                                const std::string& failureShot, const std::string& context) {
+    // The discs' centres are whole pixels: a pixel or two off either way.
+    const double slack = std::max(3.0, reach * 0.04);
+    constexpr double kCentreSlack = 2.0;
+    constexpr int kReachingWanted = 10;
+    int centred = 0;
+    int reaching = 0;
+    double nearest = 0.0;
+    double farthest = 0.0;
+    Screenshot shot;
+    const auto enough = [&] { return reaching >= kReachingWanted && reaching * 3 >= centred; };
+    PollUntil(60s, [&] {
+        shot = shoot();
+        const double middleX = shot.width / 2.0;
+        const double middleY = shot.height / 2.0;
+        bool allWhole = true;
+        double sumX = 0.0;
+        double sumY = 0.0;
+        double out = 0.0;
+        for (const Rgb& colour : kBodyColours) {
+            const DiscSighting disc = FindDisc(shot, colour);
+            allWhole = allWhole && disc.Whole(shot);
+            sumX += disc.CenterX();
+            sumY += disc.CenterY();
+            out = std::max(out, std::hypot(disc.CenterX() - middleX, disc.CenterY() - middleY));
+        }
+        if (!allWhole || std::hypot(sumX / 3.0 - middleX, sumY / 3.0 - middleY) > kCentreSlack) {
+            return false;
+        }
+        nearest = centred == 0 ? out : std::min(nearest, out);
+        farthest = std::max(farthest, out);
+        ++centred;
+        reaching += std::abs(out - reach) <= slack ? 1 : 0;
+        return enough();
+    });
+    if (!enough()) {
+        WritePpm(shot, failureShot);
+    }
+    EXPECT_TRUE(enough()) << reaching << " of " << centred
+                          << " centred frames had their farthest disc " << reach
+                          << " pixels from the middle; the farthest disc was from " << nearest
+                          << " to " << farthest << " pixels out; last screenshot: " << failureShot
+                          << context;
+}

@@ -61,3 +61,14 @@ void ExpectFrameRateShown(const std::function<Screenshot()>& shoot, std::chrono:
 // at `failureShot`.
 void ExpectDiscsWithTrailsFramedOnTheMiddle(const std::function<Screenshot()>& shoot,
                                             const std::string& failureShot);
+
+// Looks at `shoot()` for up to a minute until ten frames, and a third of the
+// frames at least, show all three discs whole, their mean centre on the
+// shot's middle and the farthest disc's centre `reach` pixels from it, give
+// or take 4%: frames framed for a screen whose shorter side is twice
+// `reach`. (The farthest body sits on half that side, except where the zoom
+// is at its bounds: nearer for bodies close together, farther for a system
+// about to fly apart; on a screen of another size most frames are off.)
+// Fails the test if not, saving the last shot at `failureShot`.
+void ExpectFarthestDiscReaching(const std::function<Screenshot()>& shoot, double reach,
+                                const std::string& failureShot, const std::string& context);

@@ -7,7 +7,7 @@
 const DisplayDriver kSdlDisplayDriver = {
     {OpenSdlDisplay, SdlDisplayIsOpen, SdlError, SdlPrimarySize, ShowSdlCursor, PauseSdl},
     {CreateSdlTopLevel, CreateSdlChild, DestroySdlWindow, ShowSdlWindow, SdlWindowSize,
-     AttachSdlPixels, RememberSdlFocus, HandBackSdlFocus},
+     SdlWindowMonitors, AttachSdlPixels, RememberSdlFocus, HandBackSdlFocus},
     {PumpSdlEvents, NextSdlEvent},
     {WatchSdlForeign, SdlForeignRoot, ForeignWindowSize, PumpForeignEvents},
 };

@@ -94,6 +94,15 @@ bool NextSdlEvent(DisplayWindow* first, DisplayEvent& out) {
             out.window = OwnerOf(event.window.windowID);
             return true;
         }
+        // Moved, perhaps onto another monitor; on Wayland, where a window has
+        // no position, SDL says so as its surface enters an output.
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                                              event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+            out = DisplayEvent{};
+            out.kind = DisplayEvent::Kind::Moved;
+            out.window = OwnerOf(event.window.windowID);
+            return true;
+        }
         if (event.type == SDL_QUIT) {
             // SDL turns a broken Wayland connection into the same quit as a
             // signal: that one ends the process here.

@@ -34,6 +34,7 @@ DisplayWindow* CreateSdlChild(HWND owner, unsigned long parentId, int x, int y, 
 void DestroySdlWindow(DisplayWindow* window);
 bool ShowSdlWindow(DisplayWindow* window, bool shown);
 void SdlWindowSize(DisplayWindow* window, int& width, int& height);
+bool SdlWindowMonitors(DisplayWindow* window, std::vector<RECT>& monitors, RECT& where);
 void RememberSdlFocus(DisplayWindow* window);
 void HandBackSdlFocus(DisplayWindow* window);
 // The window of the layer that SDL knows by `id`, or nullptr.

@@ -9,6 +9,7 @@
 #include "platform/wayland/full_screen.h"
 #include "platform/x11/focus.h"
 #include "platform/x11/foreign_children.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/x11_window.h"
 
 namespace {
@@ -134,6 +135,35 @@ void SdlWindowSize(DisplayWindow* window, int& width, int& height) {
     SDL_GetWindowSize(window->sdl, &width, &height);
     width *= PixelsPerLogicalPixel();
     height *= PixelsPerLogicalPixel();
+}
+
+// On X, RandR's monitors of the window's screen (x11/monitors.h); elsewhere
+// (Wayland) SDL's displays, display 0 the primary one, with the window on
+// the display SDL says it is on, from that display's top-left.
+bool SdlWindowMonitors(DisplayWindow* window, std::vector<RECT>& monitors, RECT& where) {
+    if (window->x11 != nullptr) {
+        return X11WindowMonitors(*window->x11, monitors, where);
+    }
+    const int scale = PixelsPerLogicalPixel();
+    SDL_Rect primary{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &primary) != 0) {
+        return false;
+    }
+    monitors.clear();
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(i, &bounds);
+        const int left = (bounds.x - primary.x) * scale;
+        const int top = (bounds.y - primary.y) * scale;
+        monitors.push_back(RECT{left, top, left + bounds.w * scale, top + bounds.h * scale});
+    }
+    const int on = SDL_GetWindowDisplayIndex(window->sdl);
+    const RECT& display = monitors[on >= 0 && on < static_cast<int>(monitors.size()) ? on : 0];
+    int width = 0;
+    int height = 0;
+    SdlWindowSize(window, width, height);
+    where = RECT{display.left, display.top, display.left + width, display.top + height};
+    return true;
 }
 
 // Nothing on displays other than X.

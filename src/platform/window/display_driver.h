@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
@@ -69,6 +70,10 @@ struct WindowFunctions {
     // window takes the keyboard; a child is only mapped within its parent.
     bool (*show)(DisplayWindow* window, bool shown);
     void (*size)(DisplayWindow* window, int& width, int& height);
+    // The monitors of the display the window is on, the primary one first,
+    // and the window's rectangle among them, all from the primary monitor's
+    // top-left; false where the display tells none.
+    bool (*monitors)(DisplayWindow* window, std::vector<RECT>& monitors, RECT& where);
     // Attaches the window's pixels the way the screen allows now; false
     // where nothing can put pixels on it.
     bool (*attachPixels)(DisplayWindow* window, Presentation& presentation);
@@ -81,7 +86,7 @@ struct WindowFunctions {
 
 // What the display sent, as the window part takes it in.
 struct DisplayEvent {
-    enum class Kind : std::uint8_t { Key, Close, Exposed, Quit };
+    enum class Kind : std::uint8_t { Key, Close, Exposed, Moved, Quit };
     Kind kind = Kind::Quit;
     HWND window = nullptr;  // the owner given at creation; nullptr where none is named
     bool down = false;      // a key: pressed or let go

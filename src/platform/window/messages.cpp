@@ -95,6 +95,11 @@ void PumpInput() {
                     NeedWholeCopy(window);
                 }
                 break;
+            case DisplayEvent::Kind::Moved:
+                if (HWND window = WindowFromHandle(event.window)) {
+                    window->proc(window, WM_MOVE, 0, 0);
+                }
+                break;
             case DisplayEvent::Kind::Quit:
                 // The session asks the program to end (or the last window was
                 // closed): every window still open gets a close request.

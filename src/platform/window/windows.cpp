@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi_records.h"
 #include "platform/gdi/window_seam.h"
 #include "platform/window/foreign_windows.h"
+#include "platform/window/monitor_choice.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 
@@ -26,6 +28,9 @@ std::array<WindowClass, kMaxClasses> g_classes;
 std::array<HWND__, kMaxWindows> g_windows;
 int g_cursorCount = 0;
 const int g_arrowCursor = 0;  // LoadCursorW's arrow: a token, the display draws it
+// The monitors as MonitorFromWindow last found them, the primary one first:
+// an HMONITOR is its place here, counted from 1.
+std::vector<RECT> g_monitors;
 
 std::string Utf8FromWide(LPCWSTR text) {
     std::string out;
@@ -247,6 +252,32 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
         *rect = RECT{0, 0, width, height};
     }
     return rect != nullptr ? TRUE : FALSE;
+}
+
+HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags) {
+    HWND window = WindowFromHandle(hwnd);
+    RECT where{0, 0, 0, 0};
+    if (window == nullptr || !Driver().windows.monitors(window->display, g_monitors, where)) {
+        return nullptr;
+    }
+    const NoOverlap fallback = flags == MONITOR_DEFAULTTONEAREST   ? NoOverlap::Nearest
+                               : flags == MONITOR_DEFAULTTOPRIMARY ? NoOverlap::Primary
+                                                                   : NoOverlap::None;
+    const int chosen = ChooseMonitor(g_monitors, 0, where, fallback);
+    return chosen >= 0 ? reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(chosen) + 1)
+                       : nullptr;
+}
+
+BOOL WINAPI GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
+    const auto place = reinterpret_cast<std::uintptr_t>(monitor);
+    if (info == nullptr || info->cbSize < sizeof(MONITORINFO) || place == 0 ||
+        place > g_monitors.size()) {
+        return FALSE;
+    }
+    info->rcMonitor = g_monitors[place - 1];
+    info->rcWork = info->rcMonitor;
+    info->dwFlags = place == 1 ? MONITORINFOF_PRIMARY : 0;
+    return TRUE;
 }
 
 int WINAPI GetSystemMetrics(int index) {
