@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "frame_analysis.h"
 #include "scene_checks.h"
+#include "temporary_directory.h"
 #include "virtual_screen.h"
 #include "wine_programs.h"
 #include "x_client.h"
@@ -204,8 +205,8 @@ class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
     const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const std::string runtimeDir = MakeTemporaryDirectory("quorandel-e2e");
+    ASSERT_FALSE(runtimeDir.empty());
     std::vector<std::string> variables;
     if (GetParam().runtimeDirectory) {
         variables.push_back(std::string("XDG_RUNTIME_DIR=") + runtimeDir);
@@ -221,7 +222,7 @@ TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
 
     const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
 
-    rmdir(runtimeDir);
+    rmdir(runtimeDir.c_str());
     ASSERT_TRUE(end.has_value()) << "still running 10 s after its start without a display";
     EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
     const std::string errors = program.Errors();
@@ -499,9 +500,8 @@ protected:
 
     void SetUp() override {
         logPrefix_ = LogPrefix();
-        char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(runtimeDir), nullptr);
-        runtimeDir_ = runtimeDir;
+        runtimeDir_ = MakeTemporaryDirectory("quorandel-e2e");
+        ASSERT_FALSE(runtimeDir_.empty());
         ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
             << screen_.Error();
         ASSERT_TRUE(StartWeston(compositor_,
@@ -608,8 +608,8 @@ class OnWaylandWithoutASeat : public testing::TestWithParam<const char*> {};
 
 TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
     const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const std::string runtimeDir = MakeTemporaryDirectory("quorandel-e2e");
+    ASSERT_FALSE(runtimeDir.empty());
     ChildProcess compositor;
     ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
                             "quorandel-e2e", {}, prefix + "-weston"));
