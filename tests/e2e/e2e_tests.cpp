@@ -18,6 +18,7 @@
 #include "frame_analysis.h"
 #include "scene_checks.h"
 #include "temporary_directory.h"
+#include "weston.h"
 #include "virtual_screen.h"
 #include "wine_programs.h"
 #include "x_client.h"
@@ -455,30 +456,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0,
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Starts weston with `backend` (its options), listening on `socket` in
-// `runtimeDir`, and waits until it does.
-::testing::AssertionResult StartWeston(ChildProcess& weston,
-                                       const std::vector<std::string>& backend,
-                                       const std::string& runtimeDir, const std::string& socket,
-                                       std::vector<std::string> variables,
-                                       const std::string& logPrefix) {
-    std::vector<std::string> argv = {WESTON_PROGRAM, "--socket=" + socket, "--idle-time=0",
-                                     "--no-config"};
-    argv.insert(argv.end(), backend.begin(), backend.end());
-    variables.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
-    if (!weston.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix)) {
-        return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
-    }
-    const std::string path = runtimeDir + "/" + socket;
-    PollUntil(30s, [&] {
-        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
-    });
-    if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
-        return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // Where only Wayland is there: weston, drawing on a virtual X screen (its
 // X11 back end gives it a seat with the X server's keyboard and pointer), a
