@@ -45,12 +45,16 @@ FramedScreen FramedFor(const FramedScreen& monitor, int width, int height) {
 
 }  // namespace
 
-void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
+bool RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
     const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
+    if (!RenderSurfacesMade(surfaces)) {
+        ReleaseRenderSurfaces(surfaces);
+        return false;
+    }
     const int fadeAlpha = FadeAlpha(settings);
     TrailExtent trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
     FramedScreen framed = FramedFor(monitor, width, height);
@@ -63,6 +67,10 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
+            if (!RenderSurfacesMade(surfaces)) {
+                ReleaseRenderSurfaces(surfaces);
+                return false;
+            }
             trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
             framed = FramedFor(monitor, width, height);
             if (shown != nullptr) {
@@ -70,4 +78,5 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             }
         }
     }
+    return true;
 }
