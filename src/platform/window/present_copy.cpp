@@ -5,7 +5,8 @@
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 
-void CopyToWindow(WindowRecord* window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+void CopyToWindow(WindowRecord* window, Surface& src, const PixelRect& rect, int offsetX,
+                  int offsetY) {
     if (!WindowPixelsWritable(window)) {
         // The server still reads the last frame: this one is not shown, and
         // what it changed stays fresh for the next copy.
