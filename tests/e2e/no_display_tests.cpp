@@ -49,10 +49,13 @@ TEST_P(OnATextConsole, SaysThereIsNoDisplayAndOpensNoDeviceOfTheConsole) {
     const std::string prefix = LogPrefix();
     const std::string runtimeDir = MakeTemporaryDirectory("quorandel-e2e");
     ASSERT_FALSE(runtimeDir.empty());
+    // LeakSanitizer cannot work under strace (the sanitizers' build): its
+    // check is left to the tests that run the programs untraced.
+    const std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
     const std::vector<std::string> environment =
         GetParam().runtimeDirectory
-            ? EnvironmentWithoutDisplay({"XDG_RUNTIME_DIR=" + runtimeDir})
-            : EnvironmentWithoutDisplay({}, {"XDG_RUNTIME_DIR"});
+            ? EnvironmentWithoutDisplay({"XDG_RUNTIME_DIR=" + runtimeDir, noLeakCheck})
+            : EnvironmentWithoutDisplay({noLeakCheck}, {"XDG_RUNTIME_DIR"});
     const std::string trace = prefix + "-opened";
     ChildProcess program;
     ASSERT_TRUE(program.Start({STRACE_PROGRAM, "-f", "-qq", "-e", "trace=open,openat,openat2",
