@@ -31,6 +31,7 @@ test_packages=(
   imagemagick icoutils
   xscreensaver libxss-dev libxml2-utils
   weston sway wtype grim tigervnc-standalone-server libxrandr-dev
+  strace
 )
 
 # The packages and their checks: the Windows build, the dependencies computed

@@ -21,11 +21,11 @@ LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-int RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& settings) {
+SaverEnd RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& settings) {
     SeedSaverSystem();
     RECT client;
     if (!GetClientRect(parent, &client)) {
-        return 1;
+        return SaverEnd::NoChild;
     }
     RegisterWindowClass(instance, SaverChildProc);
     HWND child = CreateWindowExW(0, L"q-orb", L"Quorandel", WS_CHILD | WS_VISIBLE, 0, 0,
@@ -33,9 +33,8 @@ int RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& setting
     if (child == nullptr) {
         // A parent that its owner destroyed meanwhile ended the saver as
         // asked, before it began.
-        return GetClientRect(parent, &client) ? 1 : 0;
+        return GetClientRect(parent, &client) ? SaverEnd::NoChild : SaverEnd::Ended;
     }
     ResetBodies();
-    RunFramesFollowingSize(child, settings);
-    return 0;
+    return RunFramesFollowingSize(child, settings) ? SaverEnd::Ended : SaverEnd::NoSurfaces;
 }

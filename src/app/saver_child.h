@@ -12,9 +12,14 @@
 // frame copied whole.
 LRESULT CALLBACK SaverChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// How a saver's run inside another's window ended.
+enum class SaverEnd {
+    Ended,       // the child was destroyed, or the parent went before it began
+    NoChild,     // no child could be made in the parent
+    NoSurfaces,  // nor the drawing surfaces for the child: it would stay black
+};
+
 // Makes a visible child window of class "q-orb" covering the parent's client
 // area, and runs the animation in it, as `settings` say, until the child is
-// destroyed. Returns
-// the exit code: 0, or 1 when no child could be made in `parent` (0 when
-// the parent itself went meanwhile).
-int RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& settings);
+// destroyed.
+SaverEnd RunSaverInside(HINSTANCE instance, HWND parent, const SaverSettings& settings);

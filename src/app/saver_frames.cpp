@@ -50,12 +50,16 @@ FramedScreen SaverFraming(const FramedScreen& monitor, int width, int height) {
     return monitor;
 }
 
-void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
+bool RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
     g_windowMoved = false;
     RenderSurfaces surfaces = CreateSaverSurfaces(window, width, height);
+    if (!RenderSurfacesMade(surfaces)) {
+        ReleaseRenderSurfaces(surfaces);
+        return false;
+    }
     TrailExtent trails = SaverTrails(width, height, settings);
     FramedScreen framed = SaverFraming(MonitorOf(window), width, height);
     std::optional<FrameRate> frameRate;
@@ -67,6 +71,10 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             // The trails start again on the new surfaces.
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateSaverSurfaces(window, width, height);
+            if (!RenderSurfacesMade(surfaces)) {
+                ReleaseRenderSurfaces(surfaces);
+                return false;
+            }
             trails = SaverTrails(width, height, settings);
             framed = SaverFraming(MonitorOf(window), width, height);
             if (shown != nullptr) {
@@ -79,4 +87,5 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             framed = SaverFraming(MonitorOf(window), width, height);
         }
     }
+    return true;
 }

@@ -16,5 +16,8 @@ FramedScreen SaverFraming(const FramedScreen& monitor, int width, int height);
 // Runs the frame loop in `window` until g_running is cleared; whenever its
 // client area has a new size, the next frames are composed at that size,
 // framed for the monitor the window is on then (SaverFraming). The frames
-// look and follow each other as `settings` say.
-void RunFramesFollowingSize(HWND window, const SaverSettings& settings);
+// look and follow each other as `settings` say. False, at once, where the
+// drawing surfaces for the window cannot be made (a process out of GDI
+// objects, a window too large for the memory), at its start or at a new
+// size: the window would stay black.
+bool RunFramesFollowingSize(HWND window, const SaverSettings& settings);

@@ -1,6 +1,9 @@
 // quorandel.scr: Quorandel as a Windows screen saver. The command line says
 // which form: full screen over every monitor, a preview inside the settings'
 // pane, or the settings dialog. The first two run with the settings kept.
+// Where their drawing surfaces cannot be made they end with status 1, and
+// put no message box over the screen or into the preview pane: nobody is
+// there to read it, and it would hold the screen saver up.
 #include <cstdint>
 
 #include "app/frame_loop.h"
@@ -42,6 +45,9 @@ int RunFullScreen(HINSTANCE instance, int showCommand, const SaverSettings& sett
     ResetBodies();
     const RenderSurfaces surfaces = CreateSaverSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN),
                                                         GetSystemMetrics(SM_CYSCREEN));
+    if (!RenderSurfacesMade(surfaces)) {
+        return 1;
+    }
     // The primary monitor's origin is (0, 0) of the screen: frames drawn at
     // the window's (0, 0) land there.
     SetViewportOrgEx(surfaces.windowDC, -left, -top, nullptr);
@@ -59,7 +65,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmd
         case SaverMode::FullScreen:
             return RunFullScreen(hInstance, nCmdShow, ReadSaverSettings());
         case SaverMode::Preview:
-            return RunSaverInside(hInstance, HandleFromNumber(args.window), ReadSaverSettings());
+            return RunSaverInside(hInstance, HandleFromNumber(args.window), ReadSaverSettings()) ==
+                           SaverEnd::Ended
+                       ? 0
+                       : 1;
         case SaverMode::Settings:
         default:
             return ShowSettingsDialog(hInstance, HandleFromNumber(args.window));

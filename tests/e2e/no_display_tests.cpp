@@ -11,6 +11,7 @@
 
 #include "harness/child_process.h"
 #include "harness/scene_checks.h"
+#include "harness/temporary_directory.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
     const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const std::string runtimeDir = MakeTemporaryDirectory("quorandel-e2e");
+    ASSERT_FALSE(runtimeDir.empty());
     std::vector<std::string> variables;
     if (GetParam().runtimeDirectory) {
         variables.push_back(std::string("XDG_RUNTIME_DIR=") + runtimeDir);
@@ -53,7 +54,7 @@ TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
 
     const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
 
-    rmdir(runtimeDir);
+    rmdir(runtimeDir.c_str());
     ASSERT_TRUE(end.has_value()) << "still running 10 s after its start without a display";
     EXPECT_TRUE(end->exited && end->code != 0) << Describe(*end);
     const std::string errors = program.Errors();

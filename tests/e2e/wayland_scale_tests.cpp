@@ -3,6 +3,10 @@
 // full-screen picture at the output's real pixels, not one at the logical
 // size scaled up by the compositor. Scaled up, every 2 x 2 block of the
 // output's pixels would be one colour and every disc edge a stair of two.
+// The hack started by hand too, in its own window, which sway tiles over the
+// whole output: it draws as large as GetClientRect says the window is, and a
+// size in logical pixels would leave it drawing in the window's top-left
+// quarter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +46,16 @@ int MixedBlocks(const Screenshot& shot) {
     return mixed;
 }
 
-class OnAScaledOutput : public testing::Test {
+struct ScaledCase {
+    const char* name;
+    const char* program;
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnAScaledOutput : public testing::TestWithParam<ScaledCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user_.Prepare()) << user_.Error();
@@ -56,7 +69,9 @@ protected:
         ASSERT_EQ(chmod(runtimeDir_.c_str(), 0700), 0);
         const std::string config = user_.Write(
             "sway.config", "output * mode " + std::to_string(kOutputWidth) + "x" +
-                               std::to_string(kOutputHeight) + " scale 2\n");
+                               std::to_string(kOutputHeight) +
+                               " scale 2\n"
+                               "default_border none\n");
         ASSERT_NE(config, "") << user_.Error();
         ASSERT_TRUE(user_.Start(sway_, {SWAY_PROGRAM, "--config", config}, Environment(),
                                 logPrefix_ + "-sway"))
@@ -64,7 +79,7 @@ protected:
         ASSERT_TRUE(PollUntil(30s, [this] { return !Socket().empty() || !sway_.Running(); }));
         ASSERT_FALSE(Socket().empty()) << "sway did not start:\n" << sway_.Errors();
 
-        program_ = user_.Copy(QUORANDEL_NATIVE_PROGRAM);
+        program_ = user_.Copy(GetParam().program);
         ASSERT_NE(program_, "") << user_.Error();
         std::vector<std::string> environment = Environment();
         environment.push_back("WAYLAND_DISPLAY=" + Socket());
@@ -81,7 +96,7 @@ protected:
         return EnvironmentWithoutDisplay(
             {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + user_.Directory(), "PATH=/usr/bin:/bin",
              "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"},
-            {"XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS"});
+            {"XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "XSCREENSAVER_WINDOW"});
     }
 
     // The compositor's socket in the runtime directory, once it is there.
@@ -119,7 +134,7 @@ protected:
     ChildProcess quorandel_;
 };
 
-TEST_F(OnAScaledOutput, DrawsTheSceneAtTheOutputsRealPixels) {
+TEST_P(OnAScaledOutput, DrawsTheSceneAtTheOutputsRealPixels) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return Shoot(); },
                                            logPrefix_ + "-last.ppm");
     ASSERT_TRUE(quorandel_.Running()) << "the program ended:\n" << quorandel_.Errors();
@@ -134,5 +149,10 @@ TEST_F(OnAScaledOutput, DrawsTheSceneAtTheOutputsRealPixels) {
                            "logical size and doubled";
     EXPECT_EQ(quorandel_.Errors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Native, OnAScaledOutput,
+                         testing::Values(ScaledCase{"program", QUORANDEL_NATIVE_PROGRAM},
+                                         ScaledCase{"hack_by_hand", QUORANDEL_HACK}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "harness/frame_analysis.h"
 #include "harness/scene_checks.h"
 #include "harness/virtual_screen.h"
+#include "harness/temporary_directory.h"
 #include "harness/x_client.h"
+#include "weston.h"
 
 namespace {
 
@@ -23,30 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-
-// Starts weston with `backend` (its options), listening on `socket` in
-// `runtimeDir`, and waits until it does.
-::testing::AssertionResult StartWeston(ChildProcess& weston,
-                                       const std::vector<std::string>& backend,
-                                       const std::string& runtimeDir, const std::string& socket,
-                                       std::vector<std::string> variables,
-                                       const std::string& logPrefix) {
-    std::vector<std::string> argv = {WESTON_PROGRAM, "--socket=" + socket, "--idle-time=0",
-                                     "--no-config"};
-    argv.insert(argv.end(), backend.begin(), backend.end());
-    variables.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
-    if (!weston.Start(argv, EnvironmentWithoutDisplay(variables), logPrefix)) {
-        return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
-    }
-    const std::string path = runtimeDir + "/" + socket;
-    PollUntil(30s, [&] {
-        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
-    });
-    if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
-        return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // Where only Wayland is there: weston, drawing on a virtual X screen (its
 // X11 back end gives it a seat with the X server's keyboard and pointer), a
@@ -68,9 +46,8 @@ protected:
 
     void SetUp() override {
         logPrefix_ = LogPrefix();
-        char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(runtimeDir), nullptr);
-        runtimeDir_ = runtimeDir;
+        runtimeDir_ = MakeTemporaryDirectory("quorandel-e2e");
+        ASSERT_FALSE(runtimeDir_.empty());
         ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
             << screen_.Error();
         ASSERT_TRUE(StartWeston(compositor_,
@@ -177,8 +154,8 @@ class OnWaylandWithoutASeat : public testing::TestWithParam<const char*> {};
 
 TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
     const std::string prefix = LogPrefix();
-    char runtimeDir[] = "/tmp/quorandel-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const std::string runtimeDir = MakeTemporaryDirectory("quorandel-e2e");
+    ASSERT_FALSE(runtimeDir.empty());
     ChildProcess compositor;
     ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
                             "quorandel-e2e", {}, prefix + "-weston"));

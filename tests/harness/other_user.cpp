@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/temporary_directory.h"
+
 namespace {
 
 // Whom root hands programs to: an account every Debian system has.
@@ -63,8 +65,8 @@ bool OtherUser::Prepare() {
             return false;
         }
     }
-    std::string directory = (temporary / "quorandel-other-user-XXXXXX").string();
-    if (mkdtemp(directory.data()) == nullptr) {
+    const std::string directory = MakeTemporaryDirectory("quorandel-other-user");
+    if (directory.empty()) {
         error_ = "could not make a directory in " + temporary.string();
         return false;
     }

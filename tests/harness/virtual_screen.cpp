@@ -1,5 +1,7 @@
 #include "harness/virtual_screen.h"
 
+#include "harness/temporary_directory.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -56,9 +58,8 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
                                      size + depth, "-nolisten", "tcp"};
     if (!options.vncPixelFormat.empty()) {
-        std::string directory =
-            (std::filesystem::temp_directory_path() / "quorandel-e2e-vnc-XXXXXX").string();
-        if (mkdtemp(directory.data()) == nullptr) {
+        const std::string directory = MakeTemporaryDirectory("quorandel-e2e-vnc");
+        if (directory.empty()) {
             error_ = "no directory for Xvnc's socket";
             return false;
         }

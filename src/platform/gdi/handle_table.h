@@ -99,6 +99,13 @@ public:
 
     std::size_t LiveCount() const { return kSize - freeCount_; }
 
+    // The live record in slot `index`, or nullptr: for walking the table in
+    // the order of its slots.
+    Record* LiveAt(std::size_t index) {
+        return index < kSize && slots_[index].live ? &slots_[index].record : nullptr;
+    }
+    static constexpr std::size_t Size() { return kSize; }
+
 private:
     struct Slot {
         bool live = false;

@@ -1,13 +1,13 @@
 // Opening the display. SDL would quietly fall back to an invisible offscreen
 // driver when no display is there, and the program would animate where nobody
-// can see it or press Escape; so the drivers that show nothing are used only
-// when asked for by name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
+// can see it or press Escape, or take a text console's devices; so only X and
+// Wayland are tried, and the other drivers are used only when asked for by
+// name (SDL_VIDEODRIVER=offscreen, as tests and benchmarks do).
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/sdl/logical_pixels.h"
 #include "platform/sdl/sdl_window.h"
@@ -56,20 +56,24 @@ void AskForTheDefaultVisual() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
 }
 
-// Drivers that show nothing, and one that cannot work here: Wayland finds a
-// display named by its socket's name only in XDG_RUNTIME_DIR, and complains
-// on stderr without it; a WAYLAND_DISPLAY of a whole path needs no such
-// directory.
-bool Skipped(const char* driver) {
-    for (const char* headless : {"offscreen", "dummy", "evdev"}) {
-        if (std::strcmp(driver, headless) == 0) {
-            return true;
-        }
+// The drivers a user can see the program on and reach it with a key: an X
+// server's and a Wayland compositor's. SDL's others show nothing (offscreen,
+// dummy, evdev) or take the console's own devices (KMSDRM, fbdev, DirectFB),
+// which belong to the session on that console: on a text console the program
+// says that it has no display and touches none of them. Any of them can still
+// be asked for by name. Wayland finds a display named by its socket's name
+// only in XDG_RUNTIME_DIR, and complains on stderr without it; a
+// WAYLAND_DISPLAY of a whole path needs no such directory.
+bool Tried(const char* driver) {
+    if (std::strcmp(driver, "x11") == 0) {
+        return true;
+    }
+    if (std::strcmp(driver, "wayland") != 0) {
+        return false;
     }
     const char* socket = std::getenv("WAYLAND_DISPLAY");
     const bool wholePath = socket != nullptr && socket[0] == '/';
-    return std::strcmp(driver, "wayland") == 0 && std::getenv("XDG_RUNTIME_DIR") == nullptr &&
-           !wholePath;
+    return std::getenv("XDG_RUNTIME_DIR") != nullptr || wholePath;
 }
 
 // Starts SDL's video on `driver` (SDL_VIDEODRIVER's or the hint's), with
@@ -108,7 +112,7 @@ bool OpenSdlDisplay(const char* onlyDriver) {
     bool seatless = false;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
-        if (Skipped(driver)) {
+        if (!Tried(driver)) {
             continue;
         }
         if (std::strcmp(driver, "wayland") == 0 && !WaylandOffersASeat()) {

@@ -3,7 +3,6 @@
 // SDL's connection (x11/input_waiting.h).
 #include <SDL.h>
 
-#include "platform/sdl/native_windows.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/wayland/display_lost.h"
 #include "platform/x11/input_waiting.h"
@@ -68,6 +67,8 @@ void PumpSdlEvents(DisplayWindow* first) {
         ++skipped;
     } else {
         skipped = 0;
+        // SDL's pump would dispatch what a compositor that went sent last.
+        EndIfWaylandDisplayIsLost(first != nullptr ? first->wayland : nullptr);
         SDL_PumpEvents();
     }
 }
@@ -106,8 +107,7 @@ bool NextSdlEvent(DisplayWindow* first, DisplayEvent& out) {
         if (event.type == SDL_QUIT) {
             // SDL turns a broken Wayland connection into the same quit as a
             // signal: that one ends the process here.
-            EndIfWaylandDisplayIsLost(
-                WaylandWindowOfSdl(first != nullptr ? first->sdl : nullptr).display);
+            EndIfWaylandDisplayIsLost(first != nullptr ? first->wayland : nullptr);
             out = DisplayEvent{};
             out.kind = DisplayEvent::Kind::Quit;
             return true;

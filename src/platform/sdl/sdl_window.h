@@ -7,6 +7,7 @@
 
 struct SDL_Window;
 struct X11Window;
+struct wl_display;
 
 struct DisplayWindow {
     SDL_Window* sdl = nullptr;
@@ -14,6 +15,7 @@ struct DisplayWindow {
     bool child = false;             // a child in a foreign window
     bool fullScreenOnShow = false;  // on Wayland: on the output the compositor picks
     X11Window* x11 = nullptr;       // the X backend's side, on X
+    wl_display* wayland = nullptr;  // the compositor's connection, on Wayland
 };
 
 // The SDL window behind a window of the layer (the tests resize it as a

@@ -6,6 +6,7 @@
 #include "platform/sdl/logical_pixels.h"
 #include "platform/sdl/native_windows.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/wayland/display_lost.h"
 #include "platform/wayland/full_screen.h"
 #include "platform/x11/focus.h"
 #include "platform/x11/foreign_children.h"
@@ -73,6 +74,7 @@ DisplayWindow* CreateSdlTopLevel(HWND owner, const TopLevelRequest& request) {
         return nullptr;
     }
     DisplayWindow* window = Record(sdl, owner, false);
+    window->wayland = WaylandWindowOfSdl(sdl).display;
     window->fullScreenOnShow = fullScreenOnShow;
     if (const XWindowOf x = XWindowOfSdl(sdl); x.display != nullptr) {
         window->x11 = AdoptX11Window(x.display, x.window);
@@ -101,6 +103,7 @@ void DestroySdlWindow(DisplayWindow* window) {
     if (window == nullptr) {
         return;
     }
+    EndIfWaylandDisplayIsLost(window->wayland);
     SDL_DestroyWindow(window->sdl);
     // The X side of a child, once SDL let go of it.
     ReleaseX11Window(window->x11);
@@ -117,6 +120,7 @@ bool ShowSdlWindow(DisplayWindow* window, bool shown) {
         }
         return wasShown;
     }
+    EndIfWaylandDisplayIsLost(window->wayland);
     if (!shown) {
         SDL_HideWindow(window->sdl);
         return wasShown;

@@ -9,29 +9,28 @@ namespace {
 
 constexpr int kMaxForeign = 4;
 
-std::array<HWND__, kMaxForeign> g_foreign;
+HandleTable<WindowRecord, kMaxForeign> g_foreign(kForeignWindowTag);
 
 HWND Wrap(unsigned long id, std::string& error) {
-    HWND slot = nullptr;
-    for (HWND__& parent : g_foreign) {
-        if (parent.alive && parent.foreignId == id) {
-            return &parent;
-        }
-        if (!parent.alive && slot == nullptr) {
-            slot = &parent;
+    for (std::size_t i = 0; i < g_foreign.Size(); ++i) {
+        const WindowRecord* parent = g_foreign.LiveAt(i);
+        if (parent != nullptr && parent->foreignId == id) {
+            return parent->handle;
         }
     }
-    if (slot == nullptr) {
+    if (g_foreign.LiveCount() == g_foreign.Size()) {
         error = "too many foreign windows";
         return nullptr;
     }
     if (!Driver().foreign.watch(id, error)) {
         return nullptr;
     }
-    *slot = HWND__{};
-    slot->alive = true;
-    slot->foreignId = id;
-    return slot;
+    HandleValue handle = 0;
+    WindowRecord* parent = g_foreign.Add(handle);
+    parent->handle = HandleOf<HWND>(handle);
+    parent->alive = true;
+    parent->foreignId = id;
+    return parent->handle;
 }
 
 }  // namespace
@@ -49,25 +48,25 @@ HWND WrapRootWindow(std::string& error) {
     return Wrap(root, error);
 }
 
-HWND ForeignFromHandle(HWND hwnd) {
-    if (!InTable(hwnd, g_foreign) || !hwnd->alive) {
-        return nullptr;
-    }
-    return hwnd;
+const WindowRecord* ForeignFromHandle(HWND hwnd) {
+    return g_foreign.Find(ValueOf(hwnd));
 }
 
-bool ForeignClientSize(HWND parent, int& width, int& height) {
+bool ForeignClientSize(const WindowRecord* parent, int& width, int& height) {
     return Driver().foreign.size(parent->foreignId, width, height);
 }
 
 void ForeignWindowDestroyed(unsigned long id) {
-    for (HWND__& parent : g_foreign) {
-        if (!parent.alive || parent.foreignId != id) {
+    for (std::size_t i = 0; i < g_foreign.Size(); ++i) {
+        const WindowRecord* parent = g_foreign.LiveAt(i);
+        if (parent == nullptr || parent->foreignId != id) {
             continue;
         }
-        parent.alive = false;
-        for (HWND child = ChildOf(&parent); child != nullptr; child = ChildOf(&parent)) {
-            DestroyWindow(child);
+        const HWND handle = parent->handle;
+        g_foreign.Remove(ValueOf(handle));
+        for (WindowRecord* child = FirstChildOf(handle); child != nullptr;
+             child = FirstChildOf(handle)) {
+            DestroyWindow(child->handle);
         }
     }
 }

@@ -4,5 +4,7 @@
 
 #include "platform/win32.h"
 
-HWND ForeignFromHandle(HWND hwnd);  // a live foreign window, or nullptr
-bool ForeignClientSize(HWND parent, int& width, int& height);
+struct WindowRecord;  // window_record.h
+
+const WindowRecord* ForeignFromHandle(HWND hwnd);  // a live foreign window, or nullptr
+bool ForeignClientSize(const WindowRecord* parent, int& width, int& height);

@@ -70,7 +70,7 @@ void PumpInput() {
         switch (event.kind) {
             case DisplayEvent::Kind::Key: {
                 // The window the display names, or the first: it has the keyboard.
-                HWND window = WindowFromHandle(event.window);
+                WindowRecord* window = WindowFromHandle(event.window);
                 window = window != nullptr ? window : FirstWindow();
                 if (window == nullptr) {
                     break;
@@ -82,30 +82,33 @@ void PumpInput() {
                     flags |= static_cast<LPARAM>(1) << 30;
                 }
                 const UINT message = event.down ? WM_KEYDOWN : WM_KEYUP;
-                g_input.Push(MSG{window, message, event.virtualKey, flags, event.time, {0, 0}});
+                g_input.Push(
+                    MSG{window->handle, message, event.virtualKey, flags, event.time, {0, 0}});
                 break;
             }
             case DisplayEvent::Kind::Close:
-                if (HWND window = WindowFromHandle(event.window)) {
-                    window->proc(window, WM_CLOSE, 0, 0);
+                if (WindowRecord* window = WindowFromHandle(event.window)) {
+                    window->proc(event.window, WM_CLOSE, 0, 0);
                 }
                 break;
             case DisplayEvent::Kind::Exposed:
-                if (HWND window = WindowFromHandle(event.window)) {
+                if (WindowRecord* window = WindowFromHandle(event.window)) {
                     NeedWholeCopy(window);
                 }
                 break;
             case DisplayEvent::Kind::Moved:
-                if (HWND window = WindowFromHandle(event.window)) {
-                    window->proc(window, WM_MOVE, 0, 0);
+                if (WindowRecord* window = WindowFromHandle(event.window)) {
+                    window->proc(event.window, WM_MOVE, 0, 0);
                 }
                 break;
             case DisplayEvent::Kind::Quit:
                 // The session asks the program to end (or the last window was
                 // closed): every window still open gets a close request.
-                for (HWND window = FirstWindow(); window != nullptr; window = FirstWindow()) {
-                    window->proc(window, WM_CLOSE, 0, 0);
-                    if (WindowFromHandle(window) != nullptr) {
+                for (WindowRecord* window = FirstWindow(); window != nullptr;
+                     window = FirstWindow()) {
+                    const HWND hwnd = window->handle;
+                    window->proc(hwnd, WM_CLOSE, 0, 0);
+                    if (WindowFromHandle(hwnd) != nullptr) {
                         break;  // the procedure chose to keep it open
                     }
                 }
@@ -171,9 +174,9 @@ BOOL WINAPI TranslateMessage(const MSG* /*msg*/) {
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* msg) {
-    HWND window = msg == nullptr ? nullptr : WindowFromHandle(msg->hwnd);
+    WindowRecord* window = msg == nullptr ? nullptr : WindowFromHandle(msg->hwnd);
     if (window == nullptr) {
         return 0;
     }
-    return window->proc(window, msg->message, msg->wParam, msg->lParam);
+    return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

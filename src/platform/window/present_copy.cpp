@@ -5,14 +5,15 @@
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 
-void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+void CopyToWindow(WindowRecord* window, Surface& src, const PixelRect& rect, int offsetX,
+                  int offsetY) {
     if (!WindowPixelsWritable(window)) {
         // The server still reads the last frame: this one is not shown, and
         // what it changed stays fresh for the next copy.
         return;
     }
     Surface& dest = window->surface;
-    if (window->mirrors == &src && src.freshFor == window && offsetX == 0 &&
+    if (window->mirrors == &src && src.freshFor == window->handle && offsetX == 0 &&
         offsetY == 0) {
         // The window already shows this surface as it was at the last copy:
         // only what changed since then needs to travel.
@@ -28,16 +29,16 @@ void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX,
     // A whole copy makes the window mirror the source from here on.
     window->mirrors = whole ? &src : nullptr;
     if (whole) {
-        MarkAllCopied(src, window);
+        MarkAllCopied(src, window->handle);
     }
     PresentWindow(window, &rect, 1);
 }
 
-void NeedWholeCopy(HWND window) {
+void NeedWholeCopy(WindowRecord* window) {
     window->mirrors = nullptr;
 }
 
-void ShowDrawnOn(HWND window, const PixelRect& rect) {
+void ShowDrawnOn(WindowRecord* window, const PixelRect& rect) {
     NeedWholeCopy(window);
     PresentWindow(window, &rect, 1);
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-bool Attached(HWND window) {
+bool Attached(WindowRecord* window) {
     return window->presentation.presenter != nullptr;
 }
 
 // Takes the route the screen allows now; false when there is none.
-bool Attach(HWND window) {
+bool Attach(WindowRecord* window) {
     DetachWindowPixels(window);
     Presentation presentation;
     if (!Driver().windows.attachPixels(window->display, presentation)) {
@@ -32,14 +32,14 @@ bool Attach(HWND window) {
 
 }  // namespace
 
-Surface* WindowSurface(HWND window) {
+Surface* WindowSurface(WindowRecord* window) {
     if (!Attached(window) && !Attach(window)) {
         return nullptr;
     }
     return &window->surface;
 }
 
-void PresentWindow(HWND window, const PixelRect* rects, int count) {
+void PresentWindow(WindowRecord* window, const PixelRect* rects, int count) {
     if (!window->alive || count == 0) {
         return;
     }
@@ -66,12 +66,12 @@ void PresentWindow(HWND window, const PixelRect* rects, int count) {
     presentation.presenter->present(presentation.state, window->surface, rects, count);
 }
 
-bool WindowPixelsWritable(HWND window) {
+bool WindowPixelsWritable(WindowRecord* window) {
     const Presentation& presentation = window->presentation;
     return !Attached(window) || presentation.presenter->writable(presentation.state);
 }
 
-void DetachWindowPixels(HWND window) {
+void DetachWindowPixels(WindowRecord* window) {
     if (Attached(window)) {
         window->presentation.presenter->release(window->presentation.state);
     }
@@ -83,7 +83,7 @@ void DetachWindowPixels(HWND window) {
 void PresentationLost(HWND hwnd) {
     // Let go of at once: nothing holds the pixels between the calls that
     // draw on them, and the next use attaches the window's new ones.
-    if (HWND window = WindowFromHandle(hwnd)) {
+    if (WindowRecord* window = WindowFromHandle(hwnd)) {
         DetachWindowPixels(window);
     }
 }

@@ -1,19 +1,28 @@
 // The records of the window part: a window behind its HWND, in a fixed table
 // of the layer's (windows.cpp), and what its files ask of each other.
+//
+// An HWND is made as a GDI handle is (platform/gdi/handle_table.h): its
+// slot's index and the slot's generation, never the record's address. So a
+// destroyed window's handle names nothing, even once a new window has its
+// slot, and a message or a call meant for the old one never reaches the new.
 #pragma once
 
-#include <array>
-#include <functional>
 #include <vector>
 
+#include "platform/gdi/handle_table.h"
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
 #include "platform/window/display_driver.h"
 
-// A window: its class's procedure, the backend's window and what it shows.
-// A foreign window (platform/foreign_window.h) is one too, in a table of its
-// own, with only `alive` and `foreignId`.
-struct HWND__ {
+// The tags of the window room's handles, apart from GDI's.
+inline constexpr HandleValue kWindowTag = 6;
+inline constexpr HandleValue kForeignWindowTag = 7;
+
+// A window: its handle, its class's procedure, the backend's window and what
+// it shows. A foreign window (platform/foreign_window.h) is one too, in a
+// table of its own, with only its handle, `alive` and `foreignId`.
+struct WindowRecord {
+    HWND handle = nullptr;
     bool alive = false;
     WNDPROC proc = nullptr;
     DisplayWindow* display = nullptr;  // the backend's, behind its own pointer
@@ -34,15 +43,6 @@ struct HWND__ {
     unsigned long foreignId = 0;  // a foreign window's id on its display
 };
 
-// Whether a handle points into one of the window part's tables. A handle may
-// be any pointer, and built-in comparisons of pointers into different objects
-// have no meaning; std::less orders all pointers.
-template <typename Record, std::size_t kSize>
-bool InTable(const Record* handle, const std::array<Record, kSize>& table) {
-    const std::less<const Record*> before;
-    return !before(handle, table.data()) && before(handle, table.data() + kSize);
-}
-
 // The connected backend (display_bootstrap.cpp connects one before main).
 const DisplayDriver& Driver();
 
@@ -50,15 +50,15 @@ const DisplayDriver& Driver();
 bool EnsureDisplay();
 
 // The live window a handle names, or nullptr.
-HWND WindowFromHandle(HWND hwnd);
+WindowRecord* WindowFromHandle(HWND hwnd);
 
 // The first live window, which takes the keyboard when the display names none.
-HWND FirstWindow();
+WindowRecord* FirstWindow();
 // Its backend window, or nullptr.
 DisplayWindow* FirstDisplayWindow();
 
-// The live children of `parent` one after another: the first after `after`.
-HWND ChildOf(HWND parent, HWND after = nullptr);
+// The first live child of the foreign window `parent`, or nullptr.
+WindowRecord* FirstChildOf(HWND parent);
 
 // Forgets every queued message for a window that is gone (messages.cpp).
 void DropMessagesFor(HWND window);

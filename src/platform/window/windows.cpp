@@ -25,7 +25,7 @@ constexpr int kMaxClasses = 16;
 constexpr int kMaxWindows = 16;
 
 std::array<WindowClass, kMaxClasses> g_classes;
-std::array<HWND__, kMaxWindows> g_windows;
+HandleTable<WindowRecord, kMaxWindows> g_windows(kWindowTag);
 int g_cursorCount = 0;
 const int g_arrowCursor = 0;  // LoadCursorW's arrow: a token, the display draws it
 // The monitors as MonitorFromWindow last found them, the primary one first:
@@ -64,68 +64,85 @@ const WindowClass* FindClass(LPCWSTR name) {
     return nullptr;
 }
 
+// What the GDI part's window contexts ask of their windows, which it knows by
+// their handles.
 HDC ContextOf(HWND hwnd) {
-    HWND window = WindowFromHandle(hwnd);
+    WindowRecord* window = WindowFromHandle(hwnd);
     return window == nullptr ? nullptr : window->dc;
 }
 
-// What the GDI part's window contexts ask of their windows.
+Surface* SurfaceOf(HWND hwnd) {
+    WindowRecord* window = WindowFromHandle(hwnd);
+    return window == nullptr ? nullptr : WindowSurface(window);
+}
+
+void DrawnOn(HWND hwnd, const PixelRect& rect) {
+    if (WindowRecord* window = WindowFromHandle(hwnd)) {
+        ShowDrawnOn(window, rect);
+    }
+}
+
+void CopyTo(HWND hwnd, Surface& src, const PixelRect& rect, int offsetX, int offsetY) {
+    if (WindowRecord* window = WindowFromHandle(hwnd)) {
+        CopyToWindow(window, src, rect, offsetX, offsetY);
+    }
+}
+
 void ConnectToGdi() {
     static const bool connected = [] {
-        ConnectWindowSeam({ContextOf, WindowSurface, ShowDrawnOn, CopyToWindow});
+        ConnectWindowSeam({ContextOf, SurfaceOf, DrawnOn, CopyTo});
         return true;
     }();
     (void)connected;
 }
 
-// Lets go of a window's pixels and its backend's window, and leaves its slot
-// free for another.
-void FreeSlot(HWND window) {
+// Lets go of a window's pixels and its backend's window, and gives its slot
+// up: its handle names nothing from now on.
+void FreeSlot(WindowRecord* window) {
     DetachWindowPixels(window);
     Driver().windows.destroy(window->display);
-    *window = HWND__{};
+    g_windows.Remove(ValueOf(window->handle));
 }
 
 // The program never destroys its window: the focus is handed back as the
 // process ends, while the display is still open.
 void HandBackFocusAtExit() {
-    for (HWND__& window : g_windows) {
-        if (window.alive) {
-            Driver().windows.handBackFocus(window.display);
+    for (std::size_t i = 0; i < g_windows.Size(); ++i) {
+        const WindowRecord* window = g_windows.LiveAt(i);
+        if (window != nullptr && window->alive) {
+            Driver().windows.handBackFocus(window->display);
         }
     }
 }
 
 }  // namespace
 
-HWND WindowFromHandle(HWND hwnd) {
-    if (!InTable(hwnd, g_windows) || !hwnd->alive) {
-        return nullptr;
-    }
-    return hwnd;
+WindowRecord* WindowFromHandle(HWND hwnd) {
+    WindowRecord* window = g_windows.Find(ValueOf(hwnd));
+    return window != nullptr && window->alive ? window : nullptr;
 }
 
-HWND FirstWindow() {
-    for (HWND__& window : g_windows) {
-        if (window.alive) {
-            return &window;
+WindowRecord* FirstWindow() {
+    for (std::size_t i = 0; i < g_windows.Size(); ++i) {
+        WindowRecord* window = g_windows.LiveAt(i);
+        if (window != nullptr && window->alive) {
+            return window;
         }
     }
     return nullptr;
 }
 
 DisplayWindow* FirstDisplayWindow() {
-    HWND window = FirstWindow();
+    WindowRecord* window = FirstWindow();
     return window != nullptr ? window->display : nullptr;
 }
 
-HWND ChildOf(HWND parent, HWND after) {
-    bool past = after == nullptr;
-    for (HWND__& window : g_windows) {
-        if (past && window.alive && window.parent == parent) {
-            return &window;
+WindowRecord* FirstChildOf(HWND parent) {
+    for (std::size_t i = 0; i < g_windows.Size(); ++i) {
+        WindowRecord* window = g_windows.LiveAt(i);
+        if (window != nullptr && window->alive && window->parent == parent) {
+            return window;
         }
-        past = past || &window == after;
     }
     return nullptr;
 }
@@ -154,26 +171,22 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     // Children are made in foreign windows only: nothing of ours has any.
     const bool child = (style & WS_CHILD) != 0;
-    HWND foreignParent = child ? ForeignFromHandle(parent) : nullptr;
+    const WindowRecord* foreignParent = child ? ForeignFromHandle(parent) : nullptr;
     if (child && foreignParent == nullptr) {
         return nullptr;
     }
-    HWND window = nullptr;
-    for (HWND__& slot : g_windows) {
-        if (!slot.alive && slot.display == nullptr) {
-            window = &slot;
-            break;
-        }
-    }
+    HandleValue handle = 0;
+    WindowRecord* window = g_windows.Add(handle);
     if (window == nullptr) {
         return nullptr;
     }
+    window->handle = HandleOf<HWND>(handle);
 
     ConnectToGdi();
-    window->parent = foreignParent;
+    window->parent = child ? foreignParent->handle : nullptr;
     if (child) {
-        window->display = Driver().windows.createChild(window, foreignParent->foreignId, x, y,
-                                                       width, height);
+        window->display = Driver().windows.createChild(window->handle, foreignParent->foreignId,
+                                                       x, y, width, height);
     } else {
         TopLevelRequest request;
         request.title = Utf8FromWide(windowName);
@@ -184,14 +197,14 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         request.y = y;
         request.width = width;
         request.height = height;
-        window->display = Driver().windows.createTopLevel(window, request);
+        window->display = Driver().windows.createTopLevel(window->handle, request);
     }
     if (window->display == nullptr) {
-        *window = HWND__{};
+        g_windows.Remove(handle);
         return nullptr;
     }
     // A window that nothing can put pixels on would stay black: it is not made.
-    window->dc = CreateWindowDc(window);
+    window->dc = CreateWindowDc(window->handle);
     if (window->dc == nullptr || WindowSurface(window) == nullptr) {
         ReleaseWindowDc(window->dc);
         FreeSlot(window);
@@ -205,13 +218,13 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     static const int handBackAtExit = std::atexit(HandBackFocusAtExit);
     (void)handBackAtExit;
     if ((style & WS_VISIBLE) != 0) {
-        ShowWindow(window, SW_SHOW);
+        ShowWindow(window->handle, SW_SHOW);
     }
-    return window;
+    return window->handle;
 }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
-    HWND window = WindowFromHandle(hwnd);
+    WindowRecord* window = WindowFromHandle(hwnd);
     if (window == nullptr) {
         return FALSE;
     }
@@ -219,15 +232,15 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-    HWND window = WindowFromHandle(hwnd);
+    WindowRecord* window = WindowFromHandle(hwnd);
     if (window == nullptr) {
         return FALSE;
     }
-    window->proc(window, WM_DESTROY, 0, 0);
+    window->proc(hwnd, WM_DESTROY, 0, 0);
     window->alive = false;
     Driver().windows.handBackFocus(window->display);
     ReleaseWindowDc(window->dc);
-    DropMessagesFor(window);
+    DropMessagesFor(hwnd);
     FreeSlot(window);
     return TRUE;
 }
@@ -242,9 +255,9 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM /*wParam*/, LPARAM
 BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
     int width = 0;
     int height = 0;
-    if (HWND window = WindowFromHandle(hwnd)) {
+    if (const WindowRecord* window = WindowFromHandle(hwnd)) {
         Driver().windows.size(window->display, width, height);
-    } else if (HWND foreign = ForeignFromHandle(hwnd);
+    } else if (const WindowRecord* foreign = ForeignFromHandle(hwnd);
                foreign == nullptr || !ForeignClientSize(foreign, width, height)) {
         return FALSE;
     }
@@ -255,7 +268,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags) {
-    HWND window = WindowFromHandle(hwnd);
+    const WindowRecord* window = WindowFromHandle(hwnd);
     RECT where{0, 0, 0, 0};
     if (window == nullptr || !Driver().windows.monitors(window->display, g_monitors, where)) {
         return nullptr;

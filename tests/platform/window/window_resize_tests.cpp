@@ -26,7 +26,8 @@ protected:
         windowDc_ = GetDC(window_);
         // Drawn on and shown at the first size, then grown.
         FillColor(windowDc_, {0, 0, kWidth, kHeight}, 0);
-        SDL_SetWindowSize(SdlWindowOf(window_->display), kGrownWidth, kGrownHeight);
+        SDL_SetWindowSize(SdlWindowOf(WindowFromHandle(window_)->display), kGrownWidth,
+                          kGrownHeight);
     }
     void TearDown() override { DestroyWindow(window_); }
 
@@ -39,7 +40,8 @@ TEST_F(ResizedWindow, DrawingReachesTheWholeNewSurface) {
 
     EXPECT_EQ(GetPixel(windowDc_, kGrownWidth - 1, kGrownHeight - 1), kColour);
     EXPECT_EQ(GetPixel(windowDc_, kGrownWidth, 0), CLR_INVALID);
-    const SDL_Surface* shown = SDL_GetWindowSurface(SdlWindowOf(window_->display));
+    const SDL_Surface* shown =
+        SDL_GetWindowSurface(SdlWindowOf(WindowFromHandle(window_)->display));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->w, kGrownWidth);
     EXPECT_EQ(static_cast<const std::uint32_t*>(shown->pixels)[0] & 0xFFFFFFu,

@@ -83,7 +83,7 @@ protected:
         ASSERT_NE(xWindow_, 0u);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(SdlWindowOf(window_->display), &info));
+        ASSERT_TRUE(SDL_GetWindowWMInfo(SdlWindowOf(WindowFromHandle(window_)->display), &info));
         ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
         sdlConnection_ = ConnectionNumber(info.info.x11.display);
         DrainMessages();
