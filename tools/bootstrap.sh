@@ -7,6 +7,7 @@
 # test     build both programs and run every test (Wine, Xvfb, GoogleTest, ...)
 # package  build the Debian package, the Windows zip and installer, and check them
 # bench    what tools/frame_cost.sh measures the program against (make bench)
+# web      build the page (make web) and run its tests in a headless browser
 set -euo pipefail
 
 # The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib,
@@ -41,12 +42,17 @@ package_packages=(
   xvfb imagemagick xdotool
 )
 
+# The page: emscripten (with clang, lld and binaryen) builds the program to
+# WebAssembly offline, its tests run under Node.js, and the page's in
+# Chromium without a screen (GoogleTest's sources come with the test list).
+web_packages=(emscripten chromium)
+
 # The benchmarks' yardstick: XScreenSaver's grav, three bodies with trails,
 # whose CPU per second frame_cost.sh prints beside the program's.
 bench_packages=(xscreensaver-data-extra)
 
 if [ "$#" -eq 0 ]; then
-  echo "usage: tools/bootstrap.sh run|test|package|bench..." >&2
+  echo "usage: tools/bootstrap.sh run|test|package|bench|web..." >&2
   exit 2
 fi
 
@@ -57,7 +63,8 @@ for purpose in "$@"; do
     test) wanted+=("${test_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
     bench) wanted+=("${bench_packages[@]}") ;;
-    *) echo "bootstrap: no purpose '$purpose' (run, test, package or bench)" >&2; exit 2 ;;
+    web) wanted+=("${web_packages[@]}") ;;
+    *) echo "bootstrap: no purpose '$purpose' (run, test, package, bench or web)" >&2; exit 2 ;;
   esac
 done
 

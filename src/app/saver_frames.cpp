@@ -49,11 +49,10 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
     int width = 0;
     int height = 0;
     ClientSize(window, width, height);
-    const FramedScreen monitor = Monitor();
     RenderSurfaces surfaces = CreateRenderSurfaces(window, width, height);
     const int fadeAlpha = FadeAlpha(settings);
     TrailExtent trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
-    FramedScreen framed = FramedFor(monitor, width, height);
+    FramedScreen framed = FramedFor(Monitor(), width, height);
     std::optional<FrameRate> frameRate;
     FrameRate* shown = ShownFrameRate(settings, surfaces.windowDC, frameRate);
     while (g_running) {
@@ -64,7 +63,9 @@ void RunFramesFollowingSize(HWND window, const SaverSettings& settings) {
             ReleaseRenderSurfaces(surfaces);
             surfaces = CreateRenderSurfaces(window, width, height);
             trails = StartTrailExtent(width, height, fadeAlpha, kFadeLeavesFloor);
-            framed = FramedFor(monitor, width, height);
+            // The monitor may have changed with it (the daemon's screen, the
+            // page's window).
+            framed = FramedFor(Monitor(), width, height);
             if (shown != nullptr) {
                 shown->ShownNowhere();
             }

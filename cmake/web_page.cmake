@@ -1,0 +1,19 @@
+# The page: the program built to WebAssembly, with the pause between frames
+# through Asyncify (the frame loop keeps its shape: a pass, then a pause in
+# which the browser has its turn), its WebAssembly inside its script, and
+# that script inside one HTML file of ours (tools/seal_page.js) that loads
+# nothing more. Included from src/app on the web build.
+add_executable(quorandel_module page_main.cpp)
+target_link_libraries(quorandel_module PRIVATE quorandel_app quorandel_entry)
+target_link_options(quorandel_module PRIVATE
+  -sASYNCIFY -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=1)
+
+set(QUORANDEL_PAGE ${PROJECT_BINARY_DIR}/quorandel.html)
+set(page_sources ${PROJECT_SOURCE_DIR}/res/web/quorandel.html.in ${PROJECT_SOURCE_DIR}/res/web/page.js)
+add_custom_command(OUTPUT ${QUORANDEL_PAGE}
+  COMMAND ${QUORANDEL_NODE} ${PROJECT_SOURCE_DIR}/tools/seal_page.js ${page_sources}
+    $<TARGET_FILE:quorandel_module> ${QUORANDEL_PAGE}
+  DEPENDS quorandel_module ${page_sources} ${PROJECT_SOURCE_DIR}/tools/seal_page.js
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${QUORANDEL_PAGE})
