@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-run build-native build-win32 build-asan package test-package check-package test-reproducible \
+.PHONY: run test web build-run build-native build-win32 build-asan build-web package test-package check-package test-reproducible \
   test-msi check-msi bench soak bootstrap-test clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
@@ -15,7 +15,7 @@ run: build-run
 
 # The developers' builds: everything, tests included.
 bootstrap-test:
-	@tools/bootstrap.sh run test
+	@tools/bootstrap.sh run test web
 
 build-native: bootstrap-test
 	cmake --preset native
@@ -28,6 +28,17 @@ build-win32: bootstrap-test
 build-asan: bootstrap-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
+
+# The page, build/web/quorandel.html: the program in WebAssembly, one file
+# that any browser opens from disk or from a web server.
+web:
+	@tools/bootstrap.sh web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+build-web: bootstrap-test
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
 
 # Every build and every test, each step run whatever became of the ones
 # before it; at the end, the steps that failed and how to run each again.

@@ -9,7 +9,7 @@ target_link_options(quorandel_module PRIVATE
   -sASYNCIFY -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1)
 
-set(QUORANDEL_PAGE ${PROJECT_BINARY_DIR}/quorandel.html)
+set(QUORANDEL_PAGE ${PROJECT_BINARY_DIR}/quorandel.html CACHE INTERNAL "The page, as built")
 set(page_sources ${PROJECT_SOURCE_DIR}/res/web/quorandel.html.in ${PROJECT_SOURCE_DIR}/res/web/page.js)
 add_custom_command(OUTPUT ${QUORANDEL_PAGE}
   COMMAND ${QUORANDEL_NODE} ${PROJECT_SOURCE_DIR}/tools/seal_page.js ${page_sources}

@@ -2,7 +2,7 @@
 // real pixels, the keys the program hears, full screen on a double-click, F
 // or a tap, a pointer that hides when still, and one line of text where the
 // program ended or could not start. The module (emscripten's) reaches it as
-// Module.page (src/platform/browser/page_calls.cpp).
+// Module.page (src/platform/browser/browser_driver.cpp).
 'use strict';
 
 // The virtual-key codes of Windows, which the program's window procedure
@@ -187,6 +187,14 @@ function startQuorandel(startModule) {
     say('Quorandel has ended. Click or tap to start a fresh system.');
     setTimeout(() => window.addEventListener('click', () => location.reload(), {once: true}));
   }
+
+  // The module's end comes back from its last pause as a rejection that
+  // holds its status: not a fault.
+  window.addEventListener('unhandledrejection', event => {
+    if (event.reason && event.reason.name === 'ExitStatus') {
+      event.preventDefault();
+    }
+  });
 
   running = true;
   startModule({
