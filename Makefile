@@ -45,12 +45,12 @@ build-web: bootstrap-test
 test: bootstrap-test
 	@tools/test_everything.sh $(JOBS)
 
-# The Debian package, the Windows zip and the Windows installer (.msi), from
-# clean release builds of the programs alone, in build/packages, all of the
-# same date (cmake/reproducible.cmake).
+# The Debian package, the Windows zip, the Windows installer (.msi) and the
+# page (quorandel.html), from clean release builds of the programs alone, in
+# build/packages, all of the same date (cmake/reproducible.cmake).
 package:
 	@tools/bootstrap.sh run package
-	rm -rf build/package-native build/package-win32 build/packages
+	rm -rf build/package-native build/package-win32 build/package-web build/packages
 	cmake --preset package-native
 	cmake --build --preset package-native -j $(JOBS)
 	cpack --preset package-native
@@ -58,6 +58,10 @@ package:
 	cmake --build --preset package-win32 -j $(JOBS)
 	cpack --preset package-win32
 	cmake --build --preset package-win32 --target msi
+	@tools/bootstrap.sh web
+	rm -rf build/package-web
+	cmake --preset package-web
+	cmake --build --preset package-web -j $(JOBS)
 	rm -rf build/packages/_CPack_Packages
 
 # The packages as users get them: validated, installed into a clean Debian 12
@@ -71,7 +75,7 @@ check-package:
 # The packages made twice, in two build directories of their own, are the
 # same bytes.
 test-reproducible:
-	@tools/bootstrap.sh run package
+	@tools/bootstrap.sh run package web
 	tests/package/check_reproducible.sh $(JOBS)
 
 # The Windows installer under Wine, with a later version of the same sources

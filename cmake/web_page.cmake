@@ -17,3 +17,12 @@ add_custom_command(OUTPUT ${QUORANDEL_PAGE}
   DEPENDS quorandel_module ${page_sources} ${PROJECT_SOURCE_DIR}/tools/seal_page.js
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${QUORANDEL_PAGE})
+
+# The packages' build puts it beside the Debian package and the Windows zip.
+set(QUORANDEL_PACKAGE_DIRECTORY "" CACHE PATH "Where the page target also puts the page")
+if(QUORANDEL_PACKAGE_DIRECTORY)
+  add_custom_command(TARGET page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORANDEL_PACKAGE_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUORANDEL_PAGE} ${QUORANDEL_PACKAGE_DIRECTORY}/quorandel.html
+    VERBATIM)
+endif()
