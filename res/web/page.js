@@ -73,7 +73,9 @@ function startQuorandel(startModule) {
     say('Quorandel cannot run here: this browser has no WebAssembly.');
     return;
   }
-  const context = canvas.getContext('2d', {alpha: false});
+  // Transparent until the program puts its pixels there, all opaque: what
+  // it has not drawn shows the page's black, and a test tells the two apart.
+  const context = canvas.getContext('2d');
   if (!context) {
     say('Quorandel cannot run here: this browser gives the page no canvas to draw on.');
     return;

@@ -97,7 +97,7 @@ class Browser {
     const {result, exceptionDetails} = await this.page('Runtime.evaluate',
       {expression, returnByValue: true, awaitPromise: true});
     if (exceptionDetails) {
-      throw new Error(`${expression}: ${exceptionDetails.text} ` +
+      throw new Error(`${expression.slice(0, 60)}...: ${exceptionDetails.text} ` +
         JSON.stringify(exceptionDetails.exception && exceptionDetails.exception.description));
     }
     return result.value;

@@ -44,8 +44,12 @@ const kLook = `(() => {
   const discs = colours.map(() => ({count: 0, left: canvas.width, top: canvas.height, right: -1, bottom: -1}));
   const trails = colours.map(() => ({pixels: 0, levels: new Set()}));
   let black = 0;
+  let unpainted = 0;
   for (let i = 0, p = 0; i < data.length; i += 4, ++p) {
     const r = data[i], g = data[i + 1], b = data[i + 2];
+    if (data[i + 3] !== 255) {
+      ++unpainted;
+    }
     if (r === 0 && g === 0 && b === 0) {
       ++black;
       continue;
@@ -72,6 +76,7 @@ const kLook = `(() => {
     });
   }
   look.black = black / (canvas.width * canvas.height);
+  look.unpainted = unpainted;
   look.discs = discs;
   look.trails = trails.map(t => ({pixels: t.pixels, levels: t.levels.size}));
   return look;
@@ -105,7 +110,8 @@ function expectFillsThePage(look, width, height) {
 
 // Waits until each colour has shown a fading trail, the discs have moved,
 // and three looks have shown all three discs whole with their mean centre
-// on the canvas's middle (the scene framed for the canvas's size), as the
+// on the canvas's middle (the scene framed for the canvas's size) and the
+// picture covering the canvas, as the
 // desktop programs' end-to-end tests wait (tests/e2e/scene_checks.h).
 async function expectScene(browser, width, height) {
   const trailSeen = [false, false, false];
@@ -127,12 +133,15 @@ async function expectScene(browser, width, height) {
       moved = moved || centres.some((c, n) => c[0] !== first[n][0] || c[1] !== first[n][1]);
       const x = centres.reduce((sum, c) => sum + c[0], 0) / 3;
       const y = centres.reduce((sum, c) => sum + c[1], 0) / 3;
-      centred += Math.hypot(x - width / 2, y - height / 2) <= 2 ? 1 : 0;
+      // The program's picture covers the whole canvas: every pixel of it
+      // was put there, none is the page's black showing through.
+      centred += Math.hypot(x - width / 2, y - height / 2) <= 2 && look.unpainted === 0 ? 1 : 0;
     }
     return trailSeen.every(Boolean) && centred >= 3 && moved;
   });
   assert.ok(done, `no scene of three moving discs with trails, framed on the middle, at ${width}x${height}: ` +
-    JSON.stringify({trailSeen, centred, moved, last: last && {discs: last.discs, trails: last.trails}}));
+    JSON.stringify({trailSeen, centred, moved,
+      last: last && {discs: last.discs, trails: last.trails, unpainted: last.unpainted}}));
 }
 
 // The page opened at width x height CSS pixels and `ratio` real pixels to
@@ -162,8 +171,19 @@ async function openPage(target, width, height, ratio) {
   await browser.page('Network.enable');
   await browser.page('Page.enable');
   await resize(browser, width, height, ratio);
-  await browser.page('Page.navigate', {url: target});
+  await navigate(browser, target);
   return browser;
+}
+
+// Opens `target` and waits for its load: its script has run by then.
+async function navigate(browser, target) {
+  const loaded = new Promise(resolve => browser.on(method => {
+    if (method === 'Page.loadEventFired') {
+      resolve();
+    }
+  }));
+  await browser.page('Page.navigate', {url: target});
+  await loaded;
 }
 
 function resize(browser, width, height, ratio) {
