@@ -9,15 +9,16 @@ const os = require('os');
 const path = require('path');
 
 class Browser {
-  // Starts `chromium` headless with a blank page of width x height CSS pixels.
-  static async start(chromium, width, height) {
+  // Starts `chromium` headless with a blank page of width x height CSS
+  // pixels, and the command line's `extra` arguments.
+  static async start(chromium, width, height, extra = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorandel-page-'));
     const child = childProcess.spawn(chromium, [
       '--headless=new', '--remote-debugging-pipe', '--no-sandbox', '--disable-gpu',
       '--no-first-run', '--no-default-browser-check', '--disable-extensions',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--mute-audio', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-      'about:blank',
+      ...extra, 'about:blank',
     ], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     const browser = new Browser(child, profile);
     const {targetInfos} = await browser.send('Target.getTargets');

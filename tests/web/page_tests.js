@@ -1,8 +1,10 @@
 // The page in a real browser, headless: the scene shows at the page's real
 // pixels, follows a resize, ends on Escape and says so, starts afresh on a
-// click, and asks the network for nothing. One case per run:
+// click, asks the network for nothing, and says so in one line where the
+// browser has no WebAssembly. One case per run:
 //   node page_tests.js CHROMIUM PAGE CASE
-// CASE: scene-1280x720, scene-ratio-2, resize, escape, no-requests.
+// CASE: scene-1280x720, scene-ratio-2, resize, escape, no-requests,
+// no-webassembly.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -149,8 +151,8 @@ async function expectScene(browser, width, height) {
 // its console (a refused script or connection among them), and every
 // request it makes.
 const opened = [];
-async function openPage(target, width, height, ratio) {
-  const browser = await Browser.start(chromium, width, height);
+async function openPage(target, width, height, ratio, browserArguments = []) {
+  const browser = await Browser.start(chromium, width, height, browserArguments);
   opened.push(browser);
   browser.problems = [];
   browser.requests = [];
@@ -261,6 +263,18 @@ const cases = {
       }
     }), 'a click starts the page again');
     await expectScene(browser, 1280, 720);
+    expectNoProblems(browser);
+  },
+  // A browser without WebAssembly (V8 without its compilers, --jitless,
+  // offers none) gets the one
+  // line that says so, never a blank page.
+  async 'no-webassembly'() {
+    const browser = await openPage(pageUrl, 1280, 720, 1, ['--js-flags=--jitless']);
+    const look = await browser.evaluate(kLook);
+    const said = 'Quorandel cannot run here: this browser has no WebAssembly.';
+    assert.strictEqual(look.message, said, 'the page says why it cannot run');
+    assert.strictEqual(look.text, said, 'the one line is all the page says');
+    assert.ok(!look.canvasShown, 'no picture');
     expectNoProblems(browser);
   },
   async 'no-requests'() {
