@@ -266,8 +266,7 @@ const cases = {
     expectNoProblems(browser);
   },
   // A browser without WebAssembly (V8 without its compilers, --jitless,
-  // offers none) gets the one
-  // line that says so, never a blank page.
+  // offers none) gets the one line that says so, never a blank page.
   async 'no-webassembly'() {
     const browser = await openPage(pageUrl, 1280, 720, 1, ['--js-flags=--jitless']);
     const look = await browser.evaluate(kLook);

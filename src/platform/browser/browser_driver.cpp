@@ -11,8 +11,8 @@
 #include "platform/browser/page_calls.h"
 
 // The page's side of page_calls.h, here where the driver's table keeps it
-// linked in. Module.page is the page's own object (res/web/page.js); under Node.js there
-// is none.
+// linked in. Module.page is the page's own object (res/web/page.js); under
+// Node.js there is none.
 EM_JS(int, PageFollowSize, (), { return Module.page ? Module.page.followSize() : 0; });
 
 EM_JS(int, PageWidth, (), { return Module.page ? Module.page.width : 0; });
