@@ -470,14 +470,18 @@ check "README.txt says what both files are and how to install the saver" \
 
 # ---------------------------------------------------------------- the page
 # The page as users get it, opened from disk in headless Chromium (and from
-# a web server of the test's own): the scene shows, Escape ends it, and it
-# asks the network for nothing.
+# a web server of the test's own) and Firefox: the scene shows, Escape ends
+# it, and it asks the network for nothing.
 page=$packages_dir/quorandel.html
 node=$(command -v nodejs node | head -1)
 check "the page is there, one file" test -s "$page"
 for case in scene-1280x720 scene-ratio-2 escape no-requests; do
   check "the page in Chromium: $case" \
     "$node" "$(dirname "$0")/../web/page_tests.js" "$(command -v chromium)" "$page" "$case"
+done
+for case in firefox-scene firefox-escape; do
+  check "the page in Firefox: $case" \
+    "$node" "$(dirname "$0")/../web/page_tests.js" "$(command -v firefox-esr)" "$page" "$case"
 done
 
 end_of_checks

@@ -2,9 +2,10 @@
 // pixels, follows a resize, ends on Escape and says so, starts afresh on a
 // click, asks the network for nothing, and says so in one line where the
 // browser has no WebAssembly. One case per run:
-//   node page_tests.js CHROMIUM PAGE CASE
-// CASE: scene-1280x720, scene-ratio-2, resize, escape, no-requests,
-// no-webassembly.
+//   node page_tests.js BROWSER PAGE CASE
+// BROWSER is Chromium for the cases scene-1280x720, scene-ratio-2, resize,
+// escape, no-requests and no-webassembly, Firefox for firefox-scene and
+// firefox-escape.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -12,8 +13,10 @@ const http = require('http');
 const path = require('path');
 const url = require('url');
 const {Browser, pollUntil} = require('./devtools');
+const {Firefox} = require('./marionette');
 
-const [chromium, pagePath, caseName] = process.argv.slice(2);
+const [browserPath, pagePath, caseName] = process.argv.slice(2);
+const chromium = browserPath;
 const pageUrl = url.pathToFileURL(path.resolve(pagePath)).href;
 
 // A minute for anything the page should do: a bound only for a page that
@@ -177,6 +180,13 @@ async function openPage(target, width, height, ratio, browserArguments = []) {
   return browser;
 }
 
+async function openFirefox() {
+  const browser = await Firefox.start(browserPath, 1280, 720);
+  opened.push(browser);
+  await browser.navigate(pageUrl);
+  return browser;
+}
+
 // Opens `target` and waits for its load: its script has run by then.
 async function navigate(browser, target) {
   const loaded = new Promise(resolve => browser.on(method => {
@@ -275,6 +285,23 @@ const cases = {
     assert.strictEqual(look.text, said, 'the one line is all the page says');
     assert.ok(!look.canvasShown, 'no picture');
     expectNoProblems(browser);
+  },
+  // Firefox, through Marionette: the scene at the page's real pixels, and
+  // Escape's end. (Marionette shows neither the page's requests nor its
+  // console; Chromium's cases check those.)
+  async 'firefox-scene'() {
+    const browser = await openFirefox();
+    const {cssWidth, cssHeight, ratio} = await browser.evaluate(kLook);
+    await expectScene(browser, Math.round(cssWidth * ratio), Math.round(cssHeight * ratio));
+  },
+  async 'firefox-escape'() {
+    const browser = await openFirefox();
+    const {cssWidth, cssHeight, ratio} = await browser.evaluate(kLook);
+    await expectScene(browser, Math.round(cssWidth * ratio), Math.round(cssHeight * ratio));
+    await browser.key('\uE00C');
+    const ended = 'Quorandel has ended. Click or tap to start a fresh system.';
+    assert.ok(await pollUntil(kLimit, async () => (await browser.evaluate(kLook)).message === ended),
+      'the page says that Quorandel ended');
   },
   async 'no-requests'() {
     // Opened from disk, then from a web server: the page's own address is
