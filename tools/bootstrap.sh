@@ -97,9 +97,9 @@ apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::
 #   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen; the page's tools (web) add 13 packages and 1.5 GB to that" ;;
+  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (106 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen; the page's tools (web) add 13 packages and 1.4 GB to that" ;;
   *" package "*) cost="up to about 450 packages, 1.4 GB installed" ;;
-  *" web "*) cost="13 packages where the test packages are installed, 1.5 GB installed (emscripten 800 MB, Chromium 350 MB, Firefox 260 MB)" ;;
+  *" web "*) cost="13 packages where the test packages are installed, 1.4 GB installed (emscripten 790 MB, Chromium 350 MB, Firefox 290 MB)" ;;
   *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
   *) cost="a few packages" ;;
 esac
