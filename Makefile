@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test web build-run build-native build-win32 build-asan build-web package test-package check-package test-reproducible \
-  test-msi check-msi bench soak bootstrap-test clean
+  test-msi check-msi bench bench-web soak bootstrap-test clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -100,6 +100,11 @@ bench: build-native build-win32
 	@tools/bootstrap.sh bench
 	build/native/bench/quorandel_bench
 	tools/frame_cost.sh
+
+# What the page costs in headless Chromium: CPU per wall second beside a
+# floor page, and the module's memory at 4K (tools/page_cost.js).
+bench-web: web
+	node tools/page_cost.js chromium build/web/quorandel.html 20
 
 soak: build-native
 	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000
