@@ -1,6 +1,6 @@
 // What the browser backend keeps of each window, behind the window room's
-// DisplayWindow pointer, and its parts (browser_driver.cpp fills the tables
-// with them).
+// DisplayWindow pointer, and the functions on them that browser_driver.cpp
+// fills the tables with.
 #pragma once
 
 #include "platform/window/display_driver.h"
