@@ -1,11 +1,12 @@
 // The page in a real browser, headless: the scene shows at the page's real
 // pixels, follows a resize, ends on Escape and says so, starts afresh on a
-// click, asks the network for nothing, and says so in one line where the
-// browser has no WebAssembly. One case per run:
+// click, hides a still pointer, goes full screen on a double-click or F,
+// asks the network for nothing, and says so in one line where the browser
+// has no WebAssembly. One case per run:
 //   node page_tests.js BROWSER PAGE CASE
 // BROWSER is Chromium for the cases scene-1280x720, scene-ratio-2, resize,
-// escape, no-requests and no-webassembly, Firefox for firefox-scene and
-// firefox-escape.
+// escape, pointer-and-full-screen, no-requests and no-webassembly, Firefox
+// for firefox-scene and firefox-escape.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -273,6 +274,31 @@ const cases = {
       }
     }), 'a click starts the page again');
     await expectScene(browser, 1280, 720);
+    expectNoProblems(browser);
+  },
+  // The pointer hides while still and shows as it moves; a double-click
+  // and F each ask for full screen.
+  async 'pointer-and-full-screen'() {
+    const browser = await openPage(pageUrl, 1280, 720, 1);
+    await expectScene(browser, 1280, 720);
+    const cursor = `getComputedStyle(document.documentElement).cursor`;
+    assert.strictEqual(await browser.evaluate(cursor), 'none', 'the pointer is hidden');
+    await browser.page('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 100, y: 100});
+    assert.notStrictEqual(await browser.evaluate(cursor), 'none', 'a moving pointer shows');
+    assert.ok(await pollUntil(kLimit, async () => await browser.evaluate(cursor) === 'none'),
+      'a still pointer hides again');
+    const fullScreen = `document.fullscreenElement !== null`;
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await browser.page('Input.dispatchMouseEvent', {type, x: 100, y: 100, button: 'left', clickCount: 1});
+    }
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await browser.page('Input.dispatchMouseEvent', {type, x: 100, y: 100, button: 'left', clickCount: 2});
+    }
+    assert.ok(await pollUntil(kLimit, () => browser.evaluate(fullScreen)), 'a double-click asks for full screen');
+    await browser.evaluate(`document.exitFullscreen()`);
+    assert.ok(await pollUntil(kLimit, async () => !await browser.evaluate(fullScreen)), 'full screen left');
+    await key(browser, 'f', 70);
+    assert.ok(await pollUntil(kLimit, () => browser.evaluate(fullScreen)), 'F asks for full screen');
     expectNoProblems(browser);
   },
   // A browser without WebAssembly (V8 without its compilers, --jitless,
