@@ -283,8 +283,12 @@ const cases = {
     await expectScene(browser, 1280, 720);
     const cursor = `getComputedStyle(document.documentElement).cursor`;
     assert.strictEqual(await browser.evaluate(cursor), 'none', 'the pointer is hidden');
-    await browser.page('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 100, y: 100});
-    assert.notStrictEqual(await browser.evaluate(cursor), 'none', 'a moving pointer shows');
+    // The move and the look in one turn of the page's, so that the pointer
+    // has had no time to be still again whatever the machine's speed.
+    assert.notStrictEqual(await browser.evaluate(`(() => {
+      window.dispatchEvent(new PointerEvent('pointermove'));
+      return ${cursor};
+    })()`), 'none', 'a moving pointer shows');
     assert.ok(await pollUntil(kLimit, async () => await browser.evaluate(cursor) === 'none'),
       'a still pointer hides again');
     const fullScreen = `document.fullscreenElement !== null`;
