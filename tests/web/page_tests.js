@@ -240,6 +240,20 @@ const cases = {
   async 'scene-1280x720'() {
     const browser = await openPage(pageUrl, 1280, 720, 1);
     await expectScene(browser, 1280, 720);
+    // Once running, each present puts only what changed on the canvas:
+    // never the whole of it, as the picture always has black that stays.
+    await browser.evaluate(`(() => {
+      window.putAreas = [];
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+        putAreas.push(dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height);
+        return put.call(this, image, x, y, ...dirty);
+      };
+    })()`);
+    assert.ok(await pollUntil(kLimit, async () => await browser.evaluate('putAreas.length') >= 100),
+      'the page keeps presenting');
+    const largest = await browser.evaluate('Math.max(...putAreas)');
+    assert.ok(largest < 1280 * 720, `a present put the whole canvas (${largest} pixels)`);
     expectNoProblems(browser);
   },
   async 'scene-ratio-2'() {
