@@ -1,12 +1,12 @@
 // The page in a real browser, headless: the scene shows at the page's real
 // pixels, follows a resize, ends on Escape and says so, starts afresh on a
-// click, hides a still pointer, goes full screen on a double-click or F,
-// asks the network for nothing, and says so in one line where the browser
-// has no WebAssembly. One case per run:
+// click, hides a still pointer, goes full screen on a double-click, F or a
+// tap, asks the network for nothing, and says so in one line where the
+// browser has no WebAssembly. One case per run:
 //   node page_tests.js BROWSER PAGE CASE
 // BROWSER is Chromium for the cases scene-1280x720, scene-ratio-2, resize,
-// escape, pointer-and-full-screen, no-requests and no-webassembly, Firefox
-// for firefox-scene and firefox-escape.
+// escape, pointer-and-full-screen, tap-full-screen, no-requests and
+// no-webassembly, Firefox for firefox-scene and firefox-escape.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -317,6 +317,19 @@ const cases = {
     assert.ok(await pollUntil(kLimit, async () => !await browser.evaluate(fullScreen)), 'full screen left');
     await key(browser, 'f', 70);
     assert.ok(await pollUntil(kLimit, () => browser.evaluate(fullScreen)), 'F asks for full screen');
+    expectNoProblems(browser);
+  },
+  // On a touch screen a tap asks for full screen.
+  async 'tap-full-screen'() {
+    const browser = await openPage(pageUrl, 1280, 720, 1);
+    await browser.page('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+    await expectScene(browser, 1280, 720);
+    for (const type of ['touchStart', 'touchEnd']) {
+      await browser.page('Input.dispatchTouchEvent',
+        {type, touchPoints: type === 'touchStart' ? [{x: 100, y: 100}] : []});
+    }
+    assert.ok(await pollUntil(kLimit, () => browser.evaluate(`document.fullscreenElement !== null`)),
+      'a tap asks for full screen');
     expectNoProblems(browser);
   },
   // A browser without WebAssembly (V8 without its compilers, --jitless,
