@@ -1,8 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build-run build-native build-win32 build-asan package test-package check-package test-reproducible \
-  test-msi check-msi bench soak bootstrap-test format clean
+.PHONY: run test web build-run build-native build-win32 build-asan build-web package test-package check-package \
+  test-reproducible test-msi check-msi bench bench-web soak bootstrap-test format clean
 
 # Only what the program needs: no tests, benchmarks or tools, in a build of its own.
 build-run:
@@ -15,7 +15,7 @@ run: build-run
 
 # The developers' builds: everything, tests included.
 bootstrap-test:
-	@tools/bootstrap.sh run test
+	@tools/bootstrap.sh run test web
 
 build-native: bootstrap-test
 	cmake --preset native
@@ -29,17 +29,28 @@ build-asan: bootstrap-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# The page, build/web/quorandel.html: the program in WebAssembly, one file
+# that any browser opens from disk or from a web server.
+web:
+	@tools/bootstrap.sh web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+build-web: bootstrap-test
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
 # Every build and every test, each step run whatever became of the ones
 # before it; at the end, the steps that failed and how to run each again.
 test: bootstrap-test
 	@tools/test_everything.sh $(JOBS)
 
-# The Debian package, the Windows zip and the Windows installer (.msi), from
-# clean release builds of the programs alone, in build/packages, all of the
-# same date (cmake/reproducible.cmake).
+# The Debian package, the Windows zip, the Windows installer (.msi) and the
+# page (quorandel.html), from clean release builds of the programs alone, in
+# build/packages, all of the same date (cmake/reproducible.cmake).
 package:
 	@tools/bootstrap.sh run package
-	rm -rf build/package-native build/package-win32 build/packages
+	rm -rf build/package-native build/package-win32 build/package-web build/packages
 	cmake --preset package-native
 	cmake --build --preset package-native -j $(JOBS)
 	cpack --preset package-native
@@ -47,6 +58,10 @@ package:
 	cmake --build --preset package-win32 -j $(JOBS)
 	cpack --preset package-win32
 	cmake --build --preset package-win32 --target msi
+	@tools/bootstrap.sh web
+	rm -rf build/package-web
+	cmake --preset package-web
+	cmake --build --preset package-web -j $(JOBS)
 	rm -rf build/packages/_CPack_Packages
 
 # The packages as users get them: validated, installed into a clean Debian 12
@@ -60,7 +75,7 @@ check-package:
 # The packages made twice, in two build directories of their own, are the
 # same bytes.
 test-reproducible:
-	@tools/bootstrap.sh run package
+	@tools/bootstrap.sh run package web
 	tests/package/check_reproducible.sh $(JOBS)
 
 # The Windows installer under Wine, with a later version of the same sources
@@ -85,6 +100,11 @@ bench: build-native build-win32
 	@tools/bootstrap.sh bench
 	build/native/bench/quorandel_bench
 	tools/frame_cost.sh
+
+# What the page costs in headless Chromium: CPU per wall second beside a
+# floor page, and the module's memory at 4K (tools/page_cost.js).
+bench-web: web
+	node tools/page_cost.js chromium build/web/quorandel.html 20
 
 soak: build-native
 	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000

@@ -1,8 +1,18 @@
-# GoogleTest for both builds. The Linux build uses the system's GoogleTest; the
+# GoogleTest for every build. The Linux build uses the system's GoogleTest; the
 # Windows build compiles Debian's GoogleTest sources for i686 and runs each test
 # program under Wine, once per program (a start of Wine per test case would
-# cost more than the tests).
-if(CMAKE_CROSSCOMPILING)
+# cost more than the tests); the web build compiles them to WebAssembly and
+# runs each program under Node.js (the toolchain's emulator), once too.
+if(EMSCRIPTEN)
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest's sources not found: install googletest")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # WebAssembly without threads: GoogleTest's locks are left out.
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(CMAKE_CROSSCOMPILING)
   # The test programs are 32-bit Windows programs: CTest runs them under Wine.
   find_program(QUORANDEL_WINE NAMES wine)
   quorandel_require(QUORANDEL_WINE Wine "wine and wine32:i386")
@@ -56,7 +66,14 @@ function(quorandel_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWED" "APART" "LIBS;ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main)
-  if(CMAKE_CROSSCOMPILING)
+  if(EMSCRIPTEN)
+    # One file that Node.js runs, ending with the program's status; a window
+    # is one in memory (no page is there), and memory grows as the tests ask.
+    target_link_options(${name} PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1
+      -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+  elseif(CMAKE_CROSSCOMPILING)
     target_link_options(${name} PRIVATE -static)
     add_test(NAME ${name} COMMAND ${name})
     if(arg_WINDOWED)

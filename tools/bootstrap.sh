@@ -7,6 +7,7 @@
 # test     build both programs and run every test (Wine, Xvfb, GoogleTest, ...)
 # package  build the Debian package, the Windows zip and installer, and check them
 # bench    what tools/frame_cost.sh measures the program against (make bench)
+# web      build the page (make web) and run its tests in a headless browser
 set -euo pipefail
 
 # The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib,
@@ -48,12 +49,18 @@ package_packages=(
   xvfb imagemagick xdotool
 )
 
+# The page: emscripten (with clang, lld and binaryen) builds the program to
+# WebAssembly offline, its tests run under Node.js, and the page's in
+# Chromium and Firefox without a screen (GoogleTest's sources come with the
+# test list).
+web_packages=(emscripten chromium firefox-esr)
+
 # The benchmarks' yardstick: XScreenSaver's grav, three bodies with trails,
 # whose CPU per second frame_cost.sh prints beside the program's.
 bench_packages=(xscreensaver-data-extra)
 
 if [ "$#" -eq 0 ]; then
-  echo "usage: tools/bootstrap.sh run|test|package|bench..." >&2
+  echo "usage: tools/bootstrap.sh run|test|package|bench|web..." >&2
   exit 2
 fi
 
@@ -64,7 +71,8 @@ for purpose in "$@"; do
     test) wanted+=("${test_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
     bench) wanted+=("${bench_packages[@]}") ;;
-    *) echo "bootstrap: no purpose '$purpose' (run, test, package or bench)" >&2; exit 2 ;;
+    web) wanted+=("${web_packages[@]}") ;;
+    *) echo "bootstrap: no purpose '$purpose' (run, test, package, bench or web)" >&2; exit 2 ;;
   esac
 done
 
@@ -96,8 +104,9 @@ apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::
 #   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (109 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
+  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (109 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen; the page's tools (web) add 13 packages and 1.4 GB to that" ;;
   *" package "*) cost="up to about 450 packages, 1.4 GB installed" ;;
+  *" web "*) cost="13 packages where the test packages are installed, 1.4 GB installed (emscripten 790 MB, Chromium 350 MB, Firefox 290 MB)" ;;
   *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
   *) cost="a few packages" ;;
 esac

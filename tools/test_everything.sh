@@ -31,10 +31,10 @@ build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
 
 # All builds first: the native end-to-end tests run the Windows build too.
 built=()
-for preset in native win32 asan; do
+for preset in native win32 asan web; do
   step "$preset build" "make build-$preset" build "$preset" && built+=("$preset")
 done
-for preset in native win32 asan; do
+for preset in native win32 asan web; do
   if [[ " ${built[*]} " == *" $preset "* ]]; then
     step "$preset tests" "ctest --preset $preset --rerun-failed --output-on-failure" \
       ctest --preset "$preset" -j "$jobs"

@@ -1,7 +1,7 @@
 #include "harness/sim_expect.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -52,12 +52,18 @@ testing::AssertionResult FromDifferences(const std::string& differences) {
 
 }  // namespace
 
+// Copied rather than std::bit_cast, which the web build's C++ library
+// (emscripten's) lacks.
 std::uint64_t BitsOf(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 double FromBits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 testing::AssertionResult SameBits(const char* actualText, const char* expectedText,

@@ -4,8 +4,8 @@
 # clean Debian 12 root, run from PATH, its hack run there by MATE's screen
 # saver and by XScreenSaver as the README's Install lines set it up, and
 # purged again. The Windows zip: its
-# files and the version resources of its programs.
-#   tests/package/check_packages.sh DIR    (DIR holds the .deb and the zip)
+# files and the version resources of its programs. The page: in a browser.
+#   tests/package/check_packages.sh DIR    (DIR holds the .deb, the zip and the page)
 # Needs root, for the chroot. The clean root is made once with debootstrap
 # and kept in the user's cache; every run installs into a fresh copy of it.
 set -uo pipefail
@@ -467,5 +467,21 @@ done
 check "README.txt says what both files are and how to install the saver" \
   sh -c 'grep -q "^quorandel.exe" "$1" && grep -q "^quorandel.scr" "$1" && grep -q "Install" "$1" && grep -q "SysWOW64" "$1"' \
   sh "$work/zip/$top/README.txt"
+
+# ---------------------------------------------------------------- the page
+# The page as users get it, opened from disk in headless Chromium (and from
+# a web server of the test's own) and Firefox: the scene shows, Escape ends
+# it, and it asks the network for nothing.
+page=$packages_dir/quorandel.html
+node=$(command -v nodejs node | head -1)
+check "the page is there, one file" test -s "$page"
+for case in scene-1280x720 scene-ratio-2 escape no-requests; do
+  check "the page in Chromium: $case" \
+    "$node" "$(dirname "$0")/../web/page_tests.js" "$(command -v chromium)" "$page" "$case"
+done
+for case in firefox-scene firefox-escape; do
+  check "the page in Firefox: $case" \
+    "$node" "$(dirname "$0")/../web/page_tests.js" "$(command -v firefox-esr)" "$page" "$case"
+done
 
 end_of_checks

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packages are the same bytes however often, and wherever, they are made:
-# builds the Debian package, the Windows zip and the Windows installer twice
-# from these sources, in two build directories of different names, the second
+# builds the Debian package, the Windows zip, the Windows installer and the
+# page twice from these sources, in two build directories of different names, the second
 # in a time zone 14 hours east of UTC and with a stricter umask, and compares
 # them byte for byte.
 # On a difference it names the members that differ, in content or in what the
@@ -25,14 +25,16 @@ release() {
     cmake --build "$dir/$preset" -j "$jobs" &&
     cpack --config "$dir/$preset/CPackConfig.cmake" -B "$dir/packages"
 }
-# make_packages DIR: the three packages from clean builds under DIR, into
+# make_packages DIR: the four packages from clean builds under DIR, into
 # DIR/packages.
 make_packages() {
   local dir=$1
   (cd "$source_dir" &&
     release package-native "$dir" &&
     release package-win32 "$dir" -DQUORANDEL_PACKAGE_DIRECTORY="$dir/packages" &&
-    cmake --build "$dir/package-win32" --target msi) \
+    cmake --build "$dir/package-win32" --target msi &&
+    cmake --preset package-web -B "$dir/package-web" -DQUORANDEL_PACKAGE_DIRECTORY="$dir/packages" &&
+    cmake --build "$dir/package-web" -j "$jobs") \
     >"$dir.log" 2>&1 || { echo "check_reproducible: the build in $dir failed:"; tail -30 "$dir.log"; return 1; }
 }
 
@@ -71,6 +73,11 @@ msi_members() {
   mkdir -p "$2/database" "$2/files" && msidump --tables --streams -d "$2/database" "$1" >/dev/null &&
     msiinfo suminfo "$1" >"$2/summary-listing" &&
     gcab --list-details "$cabinet" >"$2/cabinet-listing" && gcab --extract -C "$2/files" "$cabinet" >/dev/null
+}
+
+# page_members PAGE DIR: the page, one file, as its own member.
+page_members() {
+  mkdir -p "$2" && cp "$1" "$2/"
 }
 
 # differing_members A B: the files under the two trees that differ or that
@@ -113,5 +120,6 @@ compare() {
 compare "the Debian package" 'quorandel_*.deb' deb_members
 compare "the Windows zip" 'quorandel-*-win32.zip' zip_members
 compare "the Windows installer" 'quorandel-*.msi' msi_members
+compare "the page" 'quorandel.html' page_members
 
 [ "$failed" -eq 0 ]

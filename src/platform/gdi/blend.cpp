@@ -223,7 +223,7 @@ __attribute__((target("avx2"), flatten)) void BlendRowsAvx2(
 
 void BlendBlock(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch,
                 int count, int firstPiece, RowMask rows, unsigned alpha, RowMask* keptColour,
-                BlendKernel kernel) {
+                [[maybe_unused]] BlendKernel kernel) {
     const Steps steps = {alpha, 0};
 #if defined(__x86_64__)
     if (kernel == BlendKernel::Widest && kProcessorHasAvx2) {

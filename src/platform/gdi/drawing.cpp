@@ -120,7 +120,11 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
                                                   std::min(surface->height + 1 - top, bottom - top));
     const std::uint32_t pen = 0;  // the default pen: solid black, one pixel
     const std::uint32_t fill = dc->brush->brushPixel;
-    const auto column = [&](int offset) { return std::clamp(left + offset, 0, surface->width); };
+    // (The width is taken by value: clang before 16, emscripten's, cannot
+    // capture a structured binding.)
+    const auto column = [left, surfaceWidth = surface->width](int offset) {
+        return std::clamp(left + offset, 0, surfaceWidth);
+    };
     PixelRect touched = {surface->width, surface->height, 0, 0};
     for (int i = 0; i < shape.count; ++i) {
         const EllipseSpan& span = shape.spans[i];

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "platform/win32.h"
 #include "platform/window/display.h"
 
@@ -41,6 +45,13 @@ int main(int argc, char** argv) {
         }
         commandLine += argv[i];
     }
-    return WinMain(reinterpret_cast<HINSTANCE>(&g_module), nullptr, commandLine.data(),
-                   SW_SHOWDEFAULT);
+    const int status = WinMain(reinterpret_cast<HINSTANCE>(&g_module), nullptr,
+                               commandLine.data(), SW_SHOWDEFAULT);
+#if defined(__EMSCRIPTEN__)
+    // In a browser, main returned to the page at the first pause between
+    // frames (Asyncify), and the page took that return for one that keeps
+    // the program alive; its real end is said here, where the page hears it.
+    emscripten_force_exit(status);
+#endif
+    return status;
 }
