@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/gdi/blend.h"
 #include "platform/gdi/surface.h"
@@ -192,6 +193,28 @@ int CarriedOn(const PixelRect* copied, int& cursor, int openEnd, const PixelRect
     return -1;
 }
 
+// Copies to `dest` the rows `rows` of tile (tileX, band at tileTop) within
+// `rect` whose pixels differ from what `dest` holds there, and returns which
+// those were: the rest already show what `src` holds.
+RowMask CopyChangedRows(Surface& dest, const Surface& src, const PixelRect& rect, int tileX,
+                        int tileTop, RowMask rows) {
+    const int left = std::max(tileX * kTileWidth, rect.left);
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::min((tileX + 1) * kTileWidth, rect.right) - left) *
+        sizeof(std::uint32_t);
+    RowMask changed = 0;
+    for (unsigned each = rows; each != 0; each &= each - 1) {
+        const int row = std::countr_zero(each);
+        const std::uint32_t* from = PixelAt(src, left, tileTop + row);
+        std::uint32_t* to = PixelAt(dest, left, tileTop + row);
+        if (std::memcmp(to, from, bytes) != 0) {
+            std::memcpy(to, from, bytes);
+            changed |= static_cast<RowMask>(1u << row);
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 void StartChangeMap(Surface& surface, bool knownBlack) {
@@ -374,30 +397,45 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                 tileX = NextOccupied(map.fresh, map, tileY, tileX + 1, lastX);
                 continue;
             }
-            const int runStart = tileX;
+            // A run of neighbouring tiles whose fresh rows hold pixels that
+            // differ from what `dest` holds; the tiles whose fresh rows did
+            // not change after all (a fade that left black black, a disc
+            // drawn again in its own colour) end it and name nothing.
+            int runStart = -1;
             RowMask rows = 0;
             for (; tileX <= lastX; ++tileX) {
                 const RowMask fresh = MaskOf(map.fresh, map, tileX, tileY);
                 if ((fresh & within) == 0) {
                     break;
                 }
-                rows |= fresh & within;
+                const RowMask changed = CopyChangedRows(dest, src, rect, tileX, tileTop, fresh & within);
                 // A tile the copy covers only in part still owes the rest.
                 if (SpansTile(src, tileX, rect.left, rect.right)) {
                     SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
+                if (changed == 0) {
+                    if (runStart >= 0) {
+                        break;
+                    }
+                    continue;
+                }
+                if (runStart < 0) {
+                    runStart = tileX;
+                }
+                rows |= changed;
             }
-            const PixelRect run = {
-                std::max(runStart * kTileWidth, rect.left),
-                tileTop + std::countr_zero(static_cast<unsigned>(rows)),
-                std::min(tileX * kTileWidth, rect.right),
-                tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows)),
-            };
-            CopyPixels(dest, src, run, 0, 0);
-            if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop); below >= 0) {
-                copied[below].bottom = run.bottom;
-            } else if (count < maxCopied) {
-                copied[count++] = run;
+            if (runStart >= 0) {
+                const PixelRect run = {
+                    std::max(runStart * kTileWidth, rect.left),
+                    tileTop + std::countr_zero(static_cast<unsigned>(rows)),
+                    std::min(tileX * kTileWidth, rect.right),
+                    tileTop + 32 - std::countl_zero(static_cast<unsigned>(rows)),
+                };
+                if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop); below >= 0) {
+                    copied[below].bottom = run.bottom;
+                } else if (count < maxCopied) {
+                    copied[count++] = run;
+                }
             }
             tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
         }

@@ -14,7 +14,10 @@
 //    are black on both sides, since black over black stays black;
 //  - copying to a window (CopyFreshRows, as platform/window/present_copy.cpp
 //    uses it): a window that already shows a surface as it was at the last
-//    copy gets only the rows changed since.
+//    copy gets only the rows changed since; of the rows written, those
+//    whose pixels it already shows (black faded, a disc drawn again in its
+//    own colour) are not sent, since the display server's work follows the
+//    rows it is sent.
 //
 // The surface is cut into tiles of 16 x 16 pixels, narrow enough that what a
 // present sends follows a trail (tiles 64 wide sent nearly three times the
@@ -77,11 +80,13 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
                   int offsetY, unsigned alpha);
 
 // Copies to `dest`, which holds `src` as it was when its fresh rows were last
-// cleared, what changed of `src` within `rect` since: for each run of tiles
-// with fresh rows, the rows from the first fresh one to the last, which are
-// fresh no more. Gathers the copied rectangles (as many as `maxCopied`), in
-// no particular order, a run that goes on from the band above with the same
-// columns joining that band's rectangle, and returns how many.
+// cleared, what changed of `src` within `rect` since: each tile's fresh rows
+// whose pixels differ from what `dest` holds, which are fresh no more.
+// Gathers, for each run of neighbouring tiles with changed rows, the rows
+// from its first changed one to its last (as many rectangles as
+// `maxCopied`), in no particular order, a run that goes on from the band
+// above with the same columns joining that band's rectangle, and returns how
+// many: none when nothing changed.
 int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect* copied,
                   int maxCopied);
 
