@@ -23,7 +23,7 @@
 
 #include "app/frame_pass.h"
 #include "frame_copy.h"
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/tile_map.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "render/trail_extent.h"

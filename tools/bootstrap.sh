@@ -10,8 +10,10 @@
 set -euo pipefail
 
 # The Linux program alone: a compiler, CMake, pkg-config and the SDL2, Xlib,
-# XCB (with its MIT-SHM half) and Wayland client headers.
-run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev)
+# XCB (with its MIT-SHM half) and Wayland client headers, and the xdg-shell
+# protocol with the scanner that makes its client code at build time.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev
+  libwayland-bin wayland-protocols)
 
 # The tests, benchmarks and tools of both builds. The Windows build's tests run
 # as 32-bit programs under Wine, which needs the i386 architecture for its

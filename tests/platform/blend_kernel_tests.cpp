@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/blend.h"
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/tile_map.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/tile_map.h"
 
 // The most tiles one block may cross.
 inline constexpr int kMaxBlockTiles = 64;
@@ -26,7 +26,7 @@ enum class BlendKernel : std::uint8_t { Widest, Sse2 };
 // where the tile's piece of row r still holds a pixel that is not black (the
 // other bits are left as they are), so that the caller learns which rows of
 // each tile became wholly black. One call covers what would be a call a row:
-// the trails fill whole tiles, most blocks are 16 rows high.
+// the trails fill whole tiles, most blocks are a whole tile high.
 void BlendBlock(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch,
                 int count, int firstPiece, RowMask rows, unsigned alpha, RowMask* keptColour,
                 BlendKernel kernel = BlendKernel::Widest);

@@ -8,6 +8,8 @@
 
 #include "platform/gdi/ellipse_shapes.h"
 #include "platform/gdi/gdi_records.h"
+#include "platform/gdi/tracked_blend.h"
+#include "platform/gdi/tracked_fill.h"
 #include "platform/gdi/window_seam.h"
 
 namespace {
@@ -141,7 +143,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         touched.bottom = std::max(touched.bottom, y + 1);
     }
     // Already on the surface, as its rows and columns are; empty when no row was.
-    MarkWritten(*surface, touched, true);
+    MarkWritten(surface->changes, touched, true);
     AfterDrawingOnWindow(*dc, touched);
     return TRUE;
 }
@@ -192,6 +194,6 @@ BOOL WINAPI BitBlt(HDC destHandle, int xDest, int yDest, int width, int height, 
         return TRUE;
     }
     CopyPixels(*dest, *src, copy.rect, copy.offsetX, copy.offsetY);
-    MarkWritten(*dest, copy.rect, true);
+    MarkWritten(dest->changes, copy.rect, true);
     return TRUE;
 }

@@ -1,6 +1,5 @@
 #include "platform/gdi/surface.h"
 
-#include <algorithm>
 #include <cstring>
 
 void AttachPixels(Surface& surface, std::uint32_t* pixels, int width, int height, int pitch,
@@ -9,12 +8,8 @@ void AttachPixels(Surface& surface, std::uint32_t* pixels, int width, int height
     surface.width = width;
     surface.height = height;
     surface.pitch = pitch;
-    StartChangeMap(surface, knownBlack);
-}
-
-PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    StartChangeMap(surface.changes, width, height, knownBlack);
+    surface.freshFor = nullptr;
 }
 
 PixelRect ClipToSurface(const Surface& surface, PixelRect rect) {

@@ -1,19 +1,13 @@
 // A software drawing surface: 32-bit XRGB pixels (0x00RRGGBB) and the map of
-// what they hold (change_tracking.h).
+// what they hold (tile_map.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/pixel_rect.h"
+#include "platform/gdi/tile_map.h"
 #include "platform/win32.h"
-
-struct PixelRect {
-    int left;
-    int top;
-    int right;   // exclusive
-    int bottom;  // exclusive
-};
 
 struct Surface {
     std::uint32_t* pixels = nullptr;
@@ -21,6 +15,9 @@ struct Surface {
     int height = 0;
     int pitch = 0;  // pixels from one row to the next
     ChangeMap changes;
+    // The window whose last copy the map's fresh rows count from
+    // (fresh_rows.h); none until a whole copy.
+    const HWND__* freshFor = nullptr;
 };
 
 // Points the surface at `pixels` and starts its map of changes; `knownBlack`
@@ -30,11 +27,6 @@ void AttachPixels(Surface& surface, std::uint32_t* pixels, int width, int height
 
 // The part of `rect` that lies on the surface; empty when it lies off it.
 PixelRect ClipToSurface(const Surface& surface, PixelRect rect);
-inline bool IsEmpty(const PixelRect& rect) {
-    return rect.left >= rect.right || rect.top >= rect.bottom;
-}
-// The part two rectangles share; empty when they share none.
-PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 
 inline std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
     return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x;

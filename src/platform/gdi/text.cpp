@@ -174,7 +174,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
             }
         }
     }
-    MarkWritten(*surface, cells, true);
+    MarkWritten(surface->changes, cells, true);
     if (dc->kind == DcKind::Window) {
         ConnectedWindows().drawnOn(dc->window, cells);
     }

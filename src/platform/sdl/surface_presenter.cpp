@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/tile_map.h"
 
 namespace {
 
@@ -75,9 +75,7 @@ bool AttachSdlSurface(SDL_Window* window, Presentation& presentation) {
     state->window = window;
     state->shown = shown;
     // One rectangle per run of tiles at the most, and one for a whole present.
-    const std::size_t tiles = static_cast<std::size_t>((shown->w + kTileWidth - 1) / kTileWidth) *
-                              ((shown->h + kTileHeight - 1) / kTileHeight);
-    state->rects.resize(std::max<std::size_t>(tiles, 1));
+    state->rects.resize(std::max<std::size_t>(MostCopiedRects(shown->w, shown->h), 1));
     presentation = {&kSurfacePresenter, reinterpret_cast<PresenterState*>(state), nullptr,
                     shown->w, shown->h, shown->pitch / 4};
     if (IsXrgb(shown->format->format)) {

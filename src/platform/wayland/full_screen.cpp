@@ -2,22 +2,13 @@
 
 #include <wayland-client.h>
 
-#include <cstdint>
-
-
-namespace {
-
-// xdg_toplevel's request set_fullscreen(output: nullable object), by its
-// number in the stable xdg-shell protocol.
-constexpr std::uint32_t kSetFullscreen = 11;
-
-}  // namespace
+#include "xdg-shell-client-protocol.h"
 
 void GoFullScreenWhereTheUserIs(const WaylandWindowOf& wayland) {
     if (wayland.toplevel == nullptr) {
         return;
     }
-    wl_proxy_marshal(reinterpret_cast<wl_proxy*>(wayland.toplevel), kSetFullscreen,
-                     static_cast<wl_output*>(nullptr));
+    // No output named: the compositor's choice.
+    xdg_toplevel_set_fullscreen(wayland.toplevel, nullptr);
     wl_display_flush(wayland.display);
 }

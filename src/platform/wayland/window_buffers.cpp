@@ -12,30 +12,27 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/tile_map.h"
+#include "platform/wayland/damage_ledger.h"
+#include "platform/wayland/pane_grid.h"
+#include "platform/wayland/pane_pieces.h"
 
 namespace {
 
-struct ShmBuffer {
-    wl_buffer* buffer = nullptr;
-    bool held = false;  // the compositor has it and may still read it
-    // What the pane's other buffer showed since this one was last written:
-    // it lacks those rectangles.
-    std::vector<PixelRect> behind;
-    int behindCount = 0;
-    bool behindWhole = true;  // lacks everything: new, or too far behind
+// Which buffer of which pane a release is for.
+struct BufferRelease {
+    DamageLedger* ledger = nullptr;
+    int index = 0;
 };
 
-// A piece of the window with a surface of its own. A compositor may repaint
-// the bounding box of a surface's damage rather than its rectangles (weston
-// does for every surface with a parent), which for trails far apart is much
-// of the screen: cut into panes, the box is a pane's at most, and a pane
-// with nothing new is not committed at all.
+// A piece of the window with a surface of its own (pane_grid.h).
 struct Pane {
     wl_surface* surface = nullptr;  // our own, or SDL's where there are no subsurfaces
     wl_subsurface* subsurface = nullptr;
-    PixelRect area = {};  // in the window's pixels
     // Buffer i shows the pane's part of the window's image i.
-    std::array<ShmBuffer, 2> buffers;
+    std::array<wl_buffer*, 2> buffers = {};
+    std::array<BufferRelease, 2> releases;
+    DamageLedger ledger;
 };
 
 }  // namespace
@@ -56,13 +53,9 @@ struct WaylandWindowBuffers {
     int height = 0;
     int scale = 1;   // pixels a logical pixel
     std::array<std::uint32_t*, 2> images = {};  // window-sized, one per buffer of each pane
-    std::vector<Pane> panes;   // row by row, `across` to a row
-    int side = 0;              // a pane's width and height, but at the window's edges
-    int across = 0;
-    // A frame's rectangles cut at the panes' edges, gathered pane by pane:
-    // pane i's are pieces[first[i]] up to pieces[first[i + 1]].
-    std::vector<PixelRect> pieces;
-    std::vector<int> first;
+    PaneGrid grid;
+    std::vector<Pane> panes;  // pane i covers grid.areas[i]
+    PanePieces pieces;        // the frame's rectangles, pane by pane
     wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
 };
 
@@ -90,7 +83,8 @@ void OnGlobalRemoved(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
 
 void OnRelease(void* data, wl_buffer* /*buffer*/) {
-    static_cast<ShmBuffer*>(data)->held = false;
+    const auto* release = static_cast<BufferRelease*>(data);
+    MarkReleased(*release->ledger, release->index);
 }
 
 const wl_buffer_listener kBufferListener = {OnRelease};
@@ -146,22 +140,21 @@ bool MapBuffers(WaylandWindowBuffers& b) {
     for (std::size_t i = 0; i < b.images.size(); ++i) {
         b.images[i] = reinterpret_cast<std::uint32_t*>(static_cast<char*>(b.mapped) + i * one);
     }
-    for (Pane& pane : b.panes) {
+    for (std::size_t index = 0; index < b.panes.size(); ++index) {
+        Pane& pane = b.panes[index];
+        const PixelRect& area = b.grid.areas[index];
+        const int paneWidth = area.right - area.left;
+        const int paneHeight = area.bottom - area.top;
         // One rectangle per run of tiles is the most a present sends; each
         // buffer keeps as many of what it missed as the pane has tiles.
-        const int paneWidth = pane.area.right - pane.area.left;
-        const int paneHeight = pane.area.bottom - pane.area.top;
-        const std::size_t rectsMax =
-            static_cast<std::size_t>((paneWidth + 15) / 16) * ((paneHeight + 15) / 16);
-        const std::size_t at =
-            (static_cast<std::size_t>(pane.area.top) * b.width + pane.area.left) * 4;
+        SizeDamageLedger(pane.ledger, MostCopiedRects(paneWidth, paneHeight));
+        const std::size_t at = (static_cast<std::size_t>(area.top) * b.width + area.left) * 4;
         for (std::size_t i = 0; i < pane.buffers.size(); ++i) {
-            ShmBuffer& buffer = pane.buffers[i];
-            buffer.buffer =
+            pane.buffers[i] =
                 wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one + at), paneWidth,
                                           paneHeight, stride, WL_SHM_FORMAT_XRGB8888);
-            wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
-            buffer.behind.resize(rectsMax);
+            pane.releases[i] = {&pane.ledger, static_cast<int>(i)};
+            wl_buffer_add_listener(pane.buffers[i], &kBufferListener, &pane.releases[i]);
         }
     }
     if (panesOfOurOwn) {
@@ -169,12 +162,7 @@ bool MapBuffers(WaylandWindowBuffers& b) {
                                                b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
-    // A present sends at most one rectangle per run of tiles in a band, a
-    // run that goes on from the band above joining that band's rectangle:
-    // cut at the panes' edges, no more pieces than its bands' would make, no
-    // more than two a tile.
-    b.pieces.resize(2 * static_cast<std::size_t>((b.width + 15) / 16) * ((b.height + 15) / 16));
-    b.first.resize(b.panes.size() + 1);
+    SizePanePieces(b.pieces, b.grid, b.width, b.height);
     return true;
 }
 
@@ -195,38 +183,30 @@ void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const PixelRe
 // frames go on SDL's surface, one pane.
 void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
     if (b.compositor == nullptr || b.subcompositor == nullptr) {
-        Pane pane;
-        pane.surface = b.window;
-        pane.area = {0, 0, b.width, b.height};
-        b.panes.push_back(std::move(pane));
-        b.side = std::max(b.width, b.height);
-        b.across = 1;
+        b.grid = OnePane(b.width, b.height);
+        b.panes.resize(1);
+        b.panes.front().surface = b.window;
         wl_surface_set_buffer_scale(b.window, b.scale);
         return;
     }
-    // Panes of about 512 pixels a side, a whole number of logical pixels.
-    b.side = std::max(1, 512 / b.scale) * b.scale;
-    b.across = (b.width + b.side - 1) / b.side;
-    for (int y = 0; y < b.height; y += b.side) {
-        for (int x = 0; x < b.width; x += b.side) {
-            Pane pane;
-            pane.area = {x, y, std::min(x + b.side, b.width), std::min(y + b.side, b.height)};
-            pane.surface = wl_compositor_create_surface(b.compositor);
-            pane.subsurface =
-                wl_subcompositor_get_subsurface(b.subcompositor, pane.surface, b.window);
-            wl_subsurface_set_position(pane.subsurface, x / b.scale, y / b.scale);
-            wl_subsurface_set_desync(pane.subsurface);
-            wl_region* nothing = wl_compositor_create_region(b.compositor);
-            wl_surface_set_input_region(pane.surface, nothing);
-            wl_region_destroy(nothing);
-            wl_region* all = wl_compositor_create_region(b.compositor);
-            wl_region_add(all, 0, 0, (pane.area.right - x) / b.scale,
-                          (pane.area.bottom - y) / b.scale);
-            wl_surface_set_opaque_region(pane.surface, all);
-            wl_region_destroy(all);
-            wl_surface_set_buffer_scale(pane.surface, b.scale);
-            b.panes.push_back(std::move(pane));
-        }
+    b.grid = CutIntoPanes(b.width, b.height, b.scale);
+    b.panes.resize(b.grid.areas.size());
+    for (std::size_t index = 0; index < b.panes.size(); ++index) {
+        Pane& pane = b.panes[index];
+        const PixelRect& area = b.grid.areas[index];
+        pane.surface = wl_compositor_create_surface(b.compositor);
+        pane.subsurface = wl_subcompositor_get_subsurface(b.subcompositor, pane.surface, b.window);
+        wl_subsurface_set_position(pane.subsurface, area.left / b.scale, area.top / b.scale);
+        wl_subsurface_set_desync(pane.subsurface);
+        wl_region* nothing = wl_compositor_create_region(b.compositor);
+        wl_surface_set_input_region(pane.surface, nothing);
+        wl_region_destroy(nothing);
+        wl_region* all = wl_compositor_create_region(b.compositor);
+        wl_region_add(all, 0, 0, (area.right - area.left) / b.scale,
+                      (area.bottom - area.top) / b.scale);
+        wl_surface_set_opaque_region(pane.surface, all);
+        wl_region_destroy(all);
+        wl_surface_set_buffer_scale(pane.surface, b.scale);
     }
 }
 
@@ -302,9 +282,9 @@ void DestroyWaylandWindowBuffers(WaylandWindowBuffers* b) {
         wl_buffer_destroy(b->backdrop);
     }
     for (Pane& pane : b->panes) {
-        for (ShmBuffer& buffer : pane.buffers) {
-            if (buffer.buffer != nullptr) {
-                wl_buffer_destroy(buffer.buffer);
+        for (wl_buffer* buffer : pane.buffers) {
+            if (buffer != nullptr) {
+                wl_buffer_destroy(buffer);
             }
         }
         if (pane.subsurface != nullptr) {
@@ -340,116 +320,55 @@ bool WaylandWindowBuffersReady(WaylandWindowBuffers& b) {
         CommitWindowSurface(b);
     }
     return b.frame == nullptr && std::all_of(b.panes.begin(), b.panes.end(), [](const Pane& pane) {
-               return std::any_of(pane.buffers.begin(), pane.buffers.end(),
-                                  [](const ShmBuffer& buffer) { return !buffer.held; });
+               return FreeBuffer(pane.ledger) >= 0;
            });
 }
 
-namespace {
-
-// Calls `each(pane index, piece)` for every piece of `rects` within a pane.
-template <typename Each>
-void ForEachPiece(const WaylandWindowBuffers& b, const PixelRect* rects, int count, Each each) {
-    for (int i = 0; i < count; ++i) {
-        const PixelRect& r = rects[i];
-        if (IsEmpty(r)) {
-            continue;
-        }
-        for (int row = r.top / b.side; row <= (r.bottom - 1) / b.side; ++row) {
-            for (int column = r.left / b.side; column <= (r.right - 1) / b.side; ++column) {
-                const int index = row * b.across + column;
-                const PixelRect piece =
-                    Intersection(r, b.panes[static_cast<std::size_t>(index)].area);
-                if (!IsEmpty(piece)) {
-                    each(index, piece);
-                }
-            }
-        }
-    }
-}
-
-// Gathers the frame's rectangles pane by pane (b.pieces, b.first); false
-// where there are more pieces than room, when the caller sends whole panes.
-bool GatherPieces(WaylandWindowBuffers& b, const PixelRect* rects, int count) {
-    std::fill(b.first.begin(), b.first.end(), 0);
-    ForEachPiece(b, rects, count, [&](int index, const PixelRect&) { ++b.first[index + 1]; });
-    for (std::size_t i = 1; i < b.first.size(); ++i) {
-        b.first[i] += b.first[i - 1];
-    }
-    if (b.first.back() > static_cast<int>(b.pieces.size())) {
-        return false;
-    }
-    // Each pane's next free place, counted down from the start of the next.
-    ForEachPiece(b, rects, count, [&](int index, const PixelRect& piece) {
-        b.pieces[static_cast<std::size_t>(b.first[index]++)] = piece;
-    });
-    // Every start moved on by its own count: put them back.
-    for (std::size_t i = b.first.size() - 1; i > 0; --i) {
-        b.first[i] = b.first[i - 1];
-    }
-    b.first[0] = 0;
-    return true;
-}
-
-}  // namespace
-
 void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
                                  const PixelRect* rects, int count) {
-    const bool gathered = GatherPieces(b, rects, count);
+    const bool gathered = GatherPieces(b.pieces, b.grid, rects, count);
+    const std::vector<int>& first = b.pieces.first;
     bool framed = false;
     for (std::size_t index = 0; index < b.panes.size(); ++index) {
         Pane& pane = b.panes[index];
+        const PixelRect& area = b.grid.areas[index];
         // The pane's pieces of the frame, or, where they did not fit, the
         // whole pane if anything of it changed.
-        const PixelRect* within = gathered ? &b.pieces[static_cast<std::size_t>(b.first[index])]
-                                          : &pane.area;
-        const int withinCount = gathered ? b.first[index + 1] - b.first[index]
-                                         : (b.first[index + 1] > b.first[index] ? 1 : 0);
+        const PixelRect* within =
+            gathered ? &b.pieces.pieces[static_cast<std::size_t>(first[index])] : &area;
+        const int withinCount = gathered ? first[index + 1] - first[index]
+                                         : (first[index + 1] > first[index] ? 1 : 0);
         if (withinCount == 0) {
             continue;  // nothing of the pane changed
         }
-        const auto free = std::find_if(pane.buffers.begin(), pane.buffers.end(),
-                                       [](const ShmBuffer& buffer) { return !buffer.held; });
-        if (free == pane.buffers.end()) {
+        const int free = FreeBuffer(pane.ledger);
+        if (free < 0) {
             continue;  // the caller asked WaylandWindowBuffersReady first
         }
-        ShmBuffer& buffer = *free;
-        std::uint32_t* image = b.images[static_cast<std::size_t>(free - pane.buffers.begin())];
+        const BufferDamage& lacking = pane.ledger.buffers[static_cast<std::size_t>(free)];
+        std::uint32_t* image = b.images[static_cast<std::size_t>(free)];
         // First what the buffer missed while the other was shown, then this frame.
-        if (buffer.behindWhole) {
-            CopyRect(pixels, image, b.width, pane.area);
+        if (lacking.behindWhole) {
+            CopyRect(pixels, image, b.width, area);
         } else {
-            for (int i = 0; i < buffer.behindCount; ++i) {
-                CopyRect(pixels, image, b.width, buffer.behind[i]);
+            for (int i = 0; i < lacking.behindCount; ++i) {
+                CopyRect(pixels, image, b.width, lacking.behind[static_cast<std::size_t>(i)]);
             }
         }
         for (int i = 0; i < withinCount; ++i) {
             CopyRect(pixels, image, b.width, within[i]);
         }
-        buffer.behindWhole = false;
-        buffer.behindCount = 0;
-        for (ShmBuffer& other : pane.buffers) {
-            if (&other == &buffer || other.behindWhole) {
-                continue;
-            }
-            if (other.behindCount + withinCount > static_cast<int>(other.behind.size())) {
-                other.behindWhole = true;
-                continue;
-            }
-            std::copy(within, within + withinCount, other.behind.begin() + other.behindCount);
-            other.behindCount += withinCount;
-        }
+        MarkCommitted(pane.ledger, free, within, withinCount);
 
-        wl_surface_attach(pane.surface, buffer.buffer, 0, 0);
+        wl_surface_attach(pane.surface, pane.buffers[static_cast<std::size_t>(free)], 0, 0);
         // Damage in the buffer's pixels where the compositor knows it
         // (version 4); before that, in the surface's, a scaled pixel rounded
         // outwards.
         const bool inBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(pane.surface)) >=
                               WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
         for (int i = 0; i < withinCount; ++i) {
-            const PixelRect r = {within[i].left - pane.area.left, within[i].top - pane.area.top,
-                                 within[i].right - pane.area.left,
-                                 within[i].bottom - pane.area.top};
+            const PixelRect r = {within[i].left - area.left, within[i].top - area.top,
+                                 within[i].right - area.left, within[i].bottom - area.top};
             if (inBuffer) {
                 wl_surface_damage_buffer(pane.surface, r.left, r.top, r.right - r.left,
                                          r.bottom - r.top);
@@ -469,7 +388,6 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
             framed = true;
         }
         wl_surface_commit(pane.surface);
-        buffer.held = true;
     }
     if (b.backdrop != nullptr && !b.backdropShown) {
         CommitWindowSurface(b);

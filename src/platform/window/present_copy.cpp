@@ -1,7 +1,7 @@
 // What a present copies: the whole of a surface the first time, then, while
 // the window mirrors that surface, only the rows that changed since
-// (platform/gdi/change_tracking.h keeps which).
-#include "platform/gdi/change_tracking.h"
+// (platform/gdi/fresh_rows.h keeps which).
+#include "platform/gdi/fresh_rows.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 
@@ -12,7 +12,7 @@ void CopyToWindow(HWND window, Surface& src, const PixelRect& rect, int offsetX,
         return;
     }
     Surface& dest = window->surface;
-    if (window->mirrors == &src && src.changes.freshFor == window && offsetX == 0 &&
+    if (window->mirrors == &src && src.freshFor == window && offsetX == 0 &&
         offsetY == 0) {
         // The window already shows this surface as it was at the last copy:
         // only what changed since then needs to travel.

@@ -3,7 +3,7 @@
 // (display_driver.h); this side keeps the surface on those pixels, attaches
 // them again once the backend said they are gone, and holds back a present
 // while the server still reads the last one.
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/tile_map.h"
 #include "platform/window/presentation.h"
 #include "platform/window/window_record.h"
 
@@ -23,10 +23,9 @@ bool Attach(HWND window) {
     window->presentation = presentation;
     AttachPixels(window->surface, presentation.pixels, presentation.width, presentation.height,
                  presentation.pitch, false);
-    // One rectangle per run of tiles at the most: no present ever allocates.
-    const std::size_t tiles = static_cast<std::size_t>(window->surface.changes.tilesAcross) *
-                              window->surface.changes.tilesDown;
-    window->copiedRects.resize(tiles);
+    // Room for every rectangle a copy of changed rows gathers: no present
+    // ever allocates.
+    window->copiedRects.resize(MostCopiedRects(presentation.width, presentation.height));
     NeedWholeCopy(window);
     return true;
 }

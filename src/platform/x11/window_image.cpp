@@ -8,21 +8,19 @@
 // 32-byte packets: completions, errors, and the MappingNotify that every
 // client gets.
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/socket.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/x11/window_image.h"
+#include "platform/x11/wire.h"
 
 struct X11WindowImage {
     xcb_connection_t* connection = nullptr;  // the image's own
@@ -48,15 +46,13 @@ struct X11WindowImage {
     std::uint16_t awaited = 0;   // the put whose completion says the image is free
     bool reading = false;        // the server may still be reading the last present
     bool lost = false;           // the connection broke: nothing is shown any more
-    std::uint8_t partial[32] = {};  // a packet of which only the first bytes have come
-    std::size_t partialBytes = 0;
+    PacketReader reader;
 };
 
 namespace {
 
 constexpr std::uint8_t kHostByteOrder =
     std::endian::native == std::endian::little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
-constexpr std::size_t kPacketBytes = 32;
 // The requests of one write: a present of more rectangles takes several.
 constexpr int kPutsPerWrite = 64;
 
@@ -202,74 +198,17 @@ bool SetUp(X11WindowImage& x, int width, int height) {
     return true;
 }
 
-// Writes all of `parts` to the server, waiting for room where its socket is
-// full; false once the connection is gone.
-bool SendAll(X11WindowImage& x, iovec* parts, int count) {
-    while (count > 0) {
-        msghdr message{};
-        message.msg_iov = parts;
-        message.msg_iovlen = static_cast<std::size_t>(count);
-        const ssize_t sent = sendmsg(x.socket, &message, MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                return false;
-            }
-            pollfd room = {x.socket, POLLOUT, 0};
-            poll(&room, 1, -1);
-            continue;
-        }
-        auto left = static_cast<std::size_t>(sent);
-        while (count > 0 && left >= parts->iov_len) {
-            left -= parts->iov_len;
-            ++parts;
-            --count;
-        }
-        if (count > 0) {
-            parts->iov_base = static_cast<char*>(parts->iov_base) + left;
-            parts->iov_len -= left;
-        }
-    }
-    return true;
-}
-
-void OnPacket(X11WindowImage& x, const std::uint8_t* packet) {
-    const std::uint8_t type = packet[0] & 0x7F;  // the top bit marks an event sent by a client
-    std::uint16_t sequence = 0;
-    std::memcpy(&sequence, packet + 2, sizeof sequence);
-    // The awaited put is done with when its completion comes, and also when
-    // it failed (the window gone): nothing more will come for it.
-    if (sequence == x.awaited && (type == x.completionType || type == 0)) {
+void OnPacket(void* image, const std::uint8_t* packet) {
+    auto& x = *static_cast<X11WindowImage*>(image);
+    if (EndsWaitFor(packet, x.awaited, x.completionType)) {
         x.reading = false;
     }
 }
 
 // Takes in what the server has sent, without waiting for more.
 void TakeIn(X11WindowImage& x) {
-    std::uint8_t bytes[kPacketBytes * 16];
-    for (;;) {
-        std::memcpy(bytes, x.partial, x.partialBytes);
-        const ssize_t got =
-            recv(x.socket, bytes + x.partialBytes, sizeof bytes - x.partialBytes, MSG_DONTWAIT);
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            return;
-        }
-        if (got <= 0) {
-            x.lost = true;
-            return;
-        }
-        const std::size_t total = x.partialBytes + static_cast<std::size_t>(got);
-        std::size_t at = 0;
-        for (; at + kPacketBytes <= total; at += kPacketBytes) {
-            OnPacket(x, bytes + at);
-        }
-        x.partialBytes = total - at;
-        std::memcpy(x.partial, bytes + at, x.partialBytes);
-        if (total < sizeof bytes) {
-            return;
-        }
+    if (!TakeInPackets(x.socket, x.reader, OnPacket, &x)) {
+        x.lost = true;
     }
 }
 
@@ -303,7 +242,7 @@ void PutShared(X11WindowImage& x, const PixelRect* rects, int count) {
             ++x.sequence;
         }
         iovec part = {puts, sizeof puts[0] * static_cast<std::size_t>(batch)};
-        if (!SendAll(x, &part, 1)) {
+        if (!SendAll(x.socket, &part, 1)) {
             x.lost = true;
             return;
         }
@@ -340,7 +279,7 @@ void PutPlain(X11WindowImage& x, const PixelRect* rects, int count) {
             put.depth = x.depth;
             ++x.sequence;
             iovec parts[2] = {{&put, sizeof put}, {x.strip.data(), rows * rowBytes}};
-            if (!SendAll(x, parts, 2)) {
+            if (!SendAll(x.socket, parts, 2)) {
                 x.lost = true;
                 return;
             }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/change_tracking.h"
+#include "platform/gdi/fresh_rows.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/tracked_fill.h"
 
 namespace {
 
