@@ -23,24 +23,39 @@ int CarriedOn(const PixelRect* copied, int& cursor, int openEnd, const PixelRect
     return -1;
 }
 
+// Copies to `dest` the pixels [0, width) of a row where they differ from
+// what it holds, and tells whether they did. A whole tile's row, the most
+// common, is compared and copied by steps of a size known here, which the
+// compiler turns into a few vector steps rather than calls.
+template <int kWidth>
+bool CopyIfChanged(std::uint32_t* to, const std::uint32_t* from, int width) {
+    const int count = kWidth > 0 ? kWidth : width;
+    std::uint32_t differ = 0;
+    for (int i = 0; i < count; ++i) {
+        differ |= to[i] ^ from[i];
+    }
+    if (differ == 0) {
+        return false;
+    }
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    return true;
+}
+
 // Copies to `dest` the rows `rows` of tile (tileX, band at tileTop) within
 // `rect` whose pixels differ from what `dest` holds there, and returns which
 // those were: the rest already show what `src` holds.
 RowMask CopyChangedRows(Surface& dest, const Surface& src, const PixelRect& rect, int tileX,
                         int tileTop, RowMask rows) {
     const int left = std::max(tileX * kTileWidth, rect.left);
-    const std::size_t bytes =
-        static_cast<std::size_t>(std::min((tileX + 1) * kTileWidth, rect.right) - left) *
-        sizeof(std::uint32_t);
+    const int width = std::min((tileX + 1) * kTileWidth, rect.right) - left;
     RowMask changed = 0;
     for (unsigned each = rows; each != 0; each &= each - 1) {
         const int row = std::countr_zero(each);
         const std::uint32_t* from = PixelAt(src, left, tileTop + row);
         std::uint32_t* to = PixelAt(dest, left, tileTop + row);
-        if (std::memcmp(to, from, bytes) != 0) {
-            std::memcpy(to, from, bytes);
-            changed |= static_cast<RowMask>(1u << row);
-        }
+        const bool differs = width == kTileWidth ? CopyIfChanged<kTileWidth>(to, from, width)
+                                                 : CopyIfChanged<0>(to, from, width);
+        changed |= differs ? static_cast<RowMask>(1u << row) : RowMask{0};
     }
     return changed;
 }
@@ -75,11 +90,17 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                 tileX = NextOccupied(map.fresh, map, tileY, tileX + 1, lastX);
                 continue;
             }
-            // A run of neighbouring tiles whose fresh rows hold pixels that
-            // differ from what `dest` holds; the tiles whose fresh rows did
-            // not change after all (a fade that left black black, a disc
-            // drawn again in its own colour) end it and name nothing.
+            // A run of neighbouring tiles with fresh rows, sent from its
+            // first tile whose pixels changed to its last, and from the first
+            // row that changed in any of its tiles to the last: rows and
+            // tiles at its ends that were written but did not change (a fade
+            // that left black black, a disc drawn again in its own colour)
+            // are not sent, and a run in which nothing changed sends
+            // nothing. An unchanged tile within it is sent with it, since a
+            // run cut in two costs the server a second request and its rows
+            // twice.
             int runStart = -1;
+            int runEnd = -1;
             RowMask rows = 0;
             for (; tileX <= lastX; ++tileX) {
                 const RowMask fresh = MaskOf(map.fresh, map, tileX, tileY);
@@ -93,21 +114,19 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                     SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
                 if (changed == 0) {
-                    if (runStart >= 0) {
-                        break;
-                    }
                     continue;
                 }
                 if (runStart < 0) {
                     runStart = tileX;
                 }
+                runEnd = tileX + 1;
                 rows |= changed;
             }
             if (runStart >= 0) {
                 const PixelRect run = {
                     std::max(runStart * kTileWidth, rect.left),
                     tileTop + std::countr_zero(static_cast<unsigned>(rows)),
-                    std::min(tileX * kTileWidth, rect.right),
+                    std::min(runEnd * kTileWidth, rect.right),
                     tileTop + static_cast<int>(std::bit_width(static_cast<unsigned>(rows))),
                 };
                 if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop);

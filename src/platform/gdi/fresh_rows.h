@@ -8,11 +8,12 @@
 // cleared, what changed of `src` within `rect` since: each tile's fresh rows
 // whose pixels differ from what `dest` holds, which are fresh no more. Of the
 // rows written, those whose pixels the window already shows (black faded, a
-// disc drawn again in its own colour) are not sent: the display server's
-// work follows the rows and requests it is sent. Gathers, for each run of
-// neighbouring tiles with changed rows, the rows from its first changed one
-// to its last (as many as `maxCopied`; MostCopiedRects is room for all), in
-// no particular order, a run that goes on from the band above with the same
+// disc drawn again in its own colour) are not sent where they lie at the
+// ends of a run: the display server's work follows the rows and requests it
+// is sent. Gathers, for each run of neighbouring tiles with fresh rows, from
+// its first tile that changed to its last and from its first changed row to
+// its last (as many as `maxCopied`; MostCopiedRects is room for all), in no
+// particular order, a run that goes on from the band above with the same
 // columns joining that band's rectangle, and returns how many: none when
 // nothing changed.
 int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect* copied,

@@ -53,10 +53,16 @@ TEST(ChangedRows, ACopyNamesOnlyTheRowsWhosePixelsChanged) {
          {{{32, 16, 48, 32}, kColour}, {{32, 16, 48, 17}, kOtherColour},
           {{32, 31, 48, 32}, kOtherColour}},
          {{32, 16, 48, 32}}},
-        {"a tile written the same between two that changed",
+        {"tiles written the same at both ends of a run",
+         {{{32, 0, 48, 16}, kColour}, {{64, 0, 80, 16}, kColour}},
+         {{{32, 0, 80, 16}, kColour}},
+         {{48, 0, 64, 16}}},
+        // One rectangle, not two: a second costs the server more than the
+        // tile's pixels.
+        {"a tile written the same within a run",
          {{{48, 0, 64, 16}, kColour}},
          {{{32, 0, 80, 16}, kColour}},
-         {{32, 0, 48, 16}, {64, 0, 80, 16}}},
+         {{32, 0, 80, 16}}},
         {"a column whose middle band was written the same",
          {{{0, 16, 16, 32}, kColour}},
          {{{0, 0, 16, 48}, kColour}},
