@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,41 +24,10 @@ int CarriedOn(const PixelRect* copied, int& cursor, int openEnd, const PixelRect
     return -1;
 }
 
-// Copies to `dest` the pixels [0, width) of a row where they differ from
-// what it holds, and tells whether they did. A whole tile's row, the most
-// common, is compared and copied by steps of a size known here, which the
-// compiler turns into a few vector steps rather than calls.
-template <int kWidth>
-bool CopyIfChanged(std::uint32_t* to, const std::uint32_t* from, int width) {
-    const int count = kWidth > 0 ? kWidth : width;
-    std::uint32_t differ = 0;
-    for (int i = 0; i < count; ++i) {
-        differ |= to[i] ^ from[i];
-    }
-    if (differ == 0) {
-        return false;
-    }
-    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
-    return true;
-}
-
-// Copies to `dest` the rows `rows` of tile (tileX, band at tileTop) within
-// `rect` whose pixels differ from what `dest` holds there, and returns which
-// those were: the rest already show what `src` holds.
-RowMask CopyChangedRows(Surface& dest, const Surface& src, const PixelRect& rect, int tileX,
-                        int tileTop, RowMask rows) {
-    const int left = std::max(tileX * kTileWidth, rect.left);
-    const int width = std::min((tileX + 1) * kTileWidth, rect.right) - left;
-    RowMask changed = 0;
-    for (unsigned each = rows; each != 0; each &= each - 1) {
-        const int row = std::countr_zero(each);
-        const std::uint32_t* from = PixelAt(src, left, tileTop + row);
-        std::uint32_t* to = PixelAt(dest, left, tileTop + row);
-        const bool differs = width == kTileWidth ? CopyIfChanged<kTileWidth>(to, from, width)
-                                                 : CopyIfChanged<0>(to, from, width);
-        changed |= differs ? static_cast<RowMask>(1u << row) : RowMask{0};
-    }
-    return changed;
+// Whether row `y` of `dest` already holds what `src` holds over [left, right).
+bool RowShown(const Surface& dest, const Surface& src, int left, int right, int y) {
+    return std::memcmp(PixelAt(dest, left, y), PixelAt(src, left, y),
+                       static_cast<std::size_t>(right - left) * sizeof(std::uint32_t)) == 0;
 }
 
 }  // namespace
@@ -90,51 +60,48 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                 tileX = NextOccupied(map.fresh, map, tileY, tileX + 1, lastX);
                 continue;
             }
-            // A run of neighbouring tiles with fresh rows, sent from its
-            // first tile whose pixels changed to its last, and from the first
-            // row that changed in any of its tiles to the last: rows and
-            // tiles at its ends that were written but did not change (a fade
-            // that left black black, a disc drawn again in its own colour)
-            // are not sent, and a run in which nothing changed sends
-            // nothing. An unchanged tile within it is sent with it, since a
-            // run cut in two costs the server a second request and its rows
-            // twice.
-            int runStart = -1;
-            int runEnd = -1;
+            const int runStart = tileX;
             RowMask rows = 0;
             for (; tileX <= lastX; ++tileX) {
                 const RowMask fresh = MaskOf(map.fresh, map, tileX, tileY);
                 if ((fresh & within) == 0) {
                     break;
                 }
-                const RowMask changed =
-                    CopyChangedRows(dest, src, rect, tileX, tileTop, fresh & within);
+                rows |= fresh & within;
                 // A tile the copy covers only in part still owes the rest.
                 if (SpansTile(map, tileX, rect.left, rect.right)) {
                     SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
-                if (changed == 0) {
-                    continue;
-                }
-                if (runStart < 0) {
-                    runStart = tileX;
-                }
-                runEnd = tileX + 1;
-                rows |= changed;
             }
-            if (runStart >= 0) {
-                const PixelRect run = {
-                    std::max(runStart * kTileWidth, rect.left),
-                    tileTop + std::countr_zero(static_cast<unsigned>(rows)),
-                    std::min(runEnd * kTileWidth, rect.right),
-                    tileTop + static_cast<int>(std::bit_width(static_cast<unsigned>(rows))),
-                };
-                if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop);
-                    below >= 0) {
-                    copied[below].bottom = run.bottom;
-                } else if (count < maxCopied) {
-                    copied[count++] = run;
-                }
+            PixelRect run = {
+                std::max(runStart * kTileWidth, rect.left),
+                tileTop + std::countr_zero(static_cast<unsigned>(rows)),
+                std::min(tileX * kTileWidth, rect.right),
+                tileTop + static_cast<int>(std::bit_width(static_cast<unsigned>(rows))),
+            };
+            // Rows at the run's top and bottom that were written but hold
+            // what the window shows already (a fade that left black black,
+            // a disc drawn again in its own colour) are not sent, and a run
+            // in which nothing changed sends nothing: the display server's
+            // work follows the rows it is sent. Only the ends are read, up to
+            // the first row that changed; the rows between are copied as
+            // they are.
+            while (run.top < run.bottom && RowShown(dest, src, run.left, run.right, run.top)) {
+                ++run.top;
+            }
+            while (run.bottom > run.top &&
+                   RowShown(dest, src, run.left, run.right, run.bottom - 1)) {
+                --run.bottom;
+            }
+            if (IsEmpty(run)) {
+                tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
+                continue;
+            }
+            CopyPixels(dest, src, run, 0, 0);
+            if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop); below >= 0) {
+                copied[below].bottom = run.bottom;
+            } else if (count < maxCopied) {
+                copied[count++] = run;
             }
             tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
         }

@@ -1,8 +1,9 @@
 // A copy to a window sends the rows whose pixels changed, not every row that
 // was written: a fade that leaves black black and a disc drawn again in its
-// own colour write rows that the window already shows as they are. Each row
-// sent is work for the display server, and a frame in which nothing changed
-// sends nothing at all.
+// own colour write rows that the window already shows as they are. Rows at
+// the top and bottom of a run of tiles that did not change are left out, a
+// run in which nothing changed is not sent, and a frame in which nothing
+// changed sends nothing at all: each row sent is work for the display server.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,10 +57,10 @@ TEST(ChangedRows, ACopyNamesOnlyTheRowsWhosePixelsChanged) {
          {{{32, 16, 48, 32}, kColour}, {{32, 16, 48, 17}, kOtherColour},
           {{32, 31, 48, 32}, kOtherColour}},
          {{32, 16, 48, 32}}},
-        {"tiles written the same at both ends of a run",
-         {{{32, 0, 48, 16}, kColour}, {{64, 0, 80, 16}, kColour}},
+        {"rows written the same at the top and bottom of a run",
+         {{{32, 0, 80, 4}, kColour}, {{32, 12, 80, 16}, kColour}},
          {{{32, 0, 80, 16}, kColour}},
-         {{48, 0, 64, 16}}},
+         {{32, 4, 80, 12}}},
         // One rectangle, not two: a second costs the server more than the
         // tile's pixels.
         {"a tile written the same within a run",
