@@ -301,15 +301,23 @@ echo "  (no one watches the screen while CPU is counted), ${runs} run(s)."
 [ -n "$seeded" ] && echo "  The Linux builds draw the system of seed N in run N."
 header
 # grav and the floor first in each round, so that every row of the round can
-# be held to them.
-ordered=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -x floor
-            echo "$builds" | tr ' ' '\n' | grep -vx 'grav\|floor') | grep . )
+# be held to them. The builds compared follow in turn, and in the opposite
+# order every other round: a program drawing the same system after another
+# on the same X server finds the server's pixels there already paged in and
+# its caches warm, and measures cheaper for coming second.
+references=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -x floor) | grep . || true)
+compared=$(echo "$builds" | tr ' ' '\n' | grep -vx 'grav\|floor' | grep . || true)
+ordered="$references $compared"
 for run in $(seq "$runs"); do
+    round_order="$references $compared"
+    if [ $((run % 2)) = 0 ]; then
+        round_order="$references $(echo "$compared" | tac)"
+    fi
     for size in $sizes; do
         start_virtual_display "$size" "$depth"
         grav_per_second=
         floor_per_second=
-        for build in $ordered; do
+        for build in $round_order; do
             measure "$build" "$size" "$grav_per_second" "$floor_per_second" >>"$work/rows"
             tail -n1 "$work/rows"
             if [ "$build" = grav ]; then
