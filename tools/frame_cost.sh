@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # What a shown frame of the whole running program costs the machine: the CPU
 # time of the program and of the X server per frame and per second, against
-# one plain copy of a frame's pixels and against XScreenSaver's `grav -root
-# -trail` (three bodies with trails too) on the same server in the same run.
+# one plain copy of a frame's pixels, against the floor (a client that shows
+# next to nothing at the program's pace) and against XScreenSaver's `grav
+# -root -trail` (three bodies with trails too) on the same server in the same
+# run.
 #
 #   tools/frame_cost.sh [--runs N] [--seconds S] [--frame-seconds S] [--warmup S]
-#                       [--builds "grav native win32 scr"] [--sizes "1920x1080 3840x2160"]
+#                       [--builds "grav floor native win32 scr"]
+#                       [--sizes "1920x1080 3840x2160"]
 #                       [--native-build DIR] [--win32-build DIR] [--base-build DIR]
-#                       [--depth D] [--seeded]
+#                       [--depth D] [--unseeded]
+#
+# The defaults, 5 rounds of 20 s, are what a figure worth quoting needs; for a
+# quick look, fewer and shorter (--runs 1 --seconds 5).
 #
 # For every run and screen size it starts a fresh Xvfb of that size and
 # measures each build on it in turn: runs it full-screen, lets it warm up,
@@ -19,7 +25,11 @@
 # quorandel.exe under Wine, as its Wine process plus the wineserver plus the
 # X server, and so its screen saver, quorandel.scr /s (the build `scr`),
 # measured right after it; grav as the hack plus the X server. Wine's other processes
-# (services, explorer, ...) are shown apart and not counted. The build `base`
+# (services, explorer, ...) are shown apart and not counted. The build `floor`
+# is tools/frame_cost/floor_client.cpp: a full-screen window given one 16 x 16
+# shared-memory put a pass, each waited for, with a 10 ms pause between, so
+# that it costs what showing frames at the program's pace costs at the least;
+# measured as itself plus the X server. The build `base`
 # is the Linux program of another build tree (--base-build), measured in the
 # same rounds as `native` to compare a change with what came before it. The
 # builds `wayland` and `base-wayland` are those programs on Wayland: weston,
@@ -28,19 +38,23 @@
 # the wsrv column); frames are not counted there.
 #
 # Every measurement is one row: besides the figures per frame, the CPU per
-# wall second (ms_per_s), its ratio to grav's in the same round (vs_grav,
-# where grav is among the builds and measured first) and the program's
-# resident memory. After the last run, the median of each column over the
+# wall second (ms_per_s), its ratios to grav's and to the floor's in the same
+# round (vs_grav, vs_floor, where those are among the builds; they are
+# measured first) and the program's resident memory. CPU time is each
+# thread's time on a CPU from its schedstat, summed over the threads
+# (tools/frame_cost/frame_counter.cpp). After the last run, the median of each column over the
 # runs, and what the saver costs per second against the program in the same
 # rounds. grav comes with Debian's xscreensaver-data-extra (`make bench`
 # installs it).
 #
 # The program draws its system from the clock, and what a frame costs follows
 # that system's trails, so rounds differ by the systems they drew as much as
-# by the builds. With --seeded the Linux builds (native, base and their
-# Wayland rows) draw, in run N, the system of seed N: every build and every
-# run then measures the same systems (tools/frame_cost/seeded_program.cpp, in
-# the build tree, which the base tree then needs too). grav draws its own.
+# by the builds. So the Linux builds (native, base and their Wayland rows)
+# draw, in run N, the system of seed N: every build and every run then
+# measures the same systems (tools/frame_cost/seeded_program.cpp, in the
+# build tree, which the base tree then needs too), and the last lines show,
+# seed by seed, the program against the floor. grav draws its own. With
+# --unseeded the programs draw their systems from the clock, as users' do.
 #
 # Needs the Linux build (the counter and the benchmarks) and, for the Windows
 # rows, the Windows build: make build-native build-win32 (or build trees of
@@ -53,13 +67,13 @@ native_build=$root/build/native
 win32_build=$root/build/win32
 
 runs=5
-seconds=5
+seconds=20
 frame_seconds=3
 warmup=2
-builds="grav native win32 scr"
+builds="grav floor native win32 scr"
 sizes="1920x1080 3840x2160"
 depth=24  # bits per pixel of the screen: 16 and 30 measure the converting routes
-seeded=
+seeded=1
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
@@ -72,7 +86,8 @@ while [ $# -gt 0 ]; do
         --win32-build) win32_build=$(cd "$2" && pwd); shift 2 ;;
         --base-build) base_build=$(cd "$2" && pwd); shift 2 ;;
         --depth) depth=$2; shift 2 ;;
-        --seeded) seeded=1; shift ;;
+        --seeded) seeded=1; shift ;;  # the default, kept for older command lines
+        --unseeded) seeded=; shift ;;
         *) echo "frame_cost: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -92,6 +107,8 @@ win32_program=$win32_build/src/app/quorandel.exe
 win32_saver=$win32_build/src/app/quorandel.scr
 base_program=$(linux_program "${base_build:-}")
 grav_program=/usr/libexec/xscreensaver/grav
+floor_program=$native_build/tools/frame_cost/quorandel_floor
+floor_title="Quorandel floor"
 # Apart from the prefix the Windows tests use, so that a test run at the same
 # time neither shares this wineserver nor is counted in it.
 export WINEPREFIX=$win32_build/frame_cost_wineprefix
@@ -112,6 +129,7 @@ for build in $builds; do
         base | base-wayland) program=$base_program; make_target="build-native in the --base-build tree" ;;
         wayland) program=$native_program; make_target=build-native ;;
         grav) program=$grav_program; make_target="bench (it installs xscreensaver-data-extra)" ;;
+        floor) program=$floor_program; make_target=build-native ;;
         *) echo "frame_cost: no build called $build" >&2; exit 2 ;;
     esac
     if [ ! -f "$program" ]; then
@@ -164,10 +182,10 @@ stop_weston() {
 }
 
 # One measurement on the running virtual display: prints a row of the table
-# for build $1 at size $2; $3 is grav's CPU per wall second in this round, or
-# empty.
+# for build $1 at size $2; $3 and $4 are grav's and the floor's CPU per wall
+# second in this round, or empty.
 measure() {
-    local build=$1 size=$2 grav_per_second=$3
+    local build=$1 size=$2 grav_per_second=$3 floor_per_second=$4
     local xvfb=$VIRTUAL_DISPLAY_PID
     local command counter_options=() watched=(--watch "$xvfb") seed=()
     [ -n "$seeded" ] && seed=("$run")
@@ -183,6 +201,7 @@ measure() {
             counter_options=(--no-window)
             watched+=(--watch "$weston_pid") ;;
         grav) command=("$grav_program" -root -trail); counter_options=(--root) ;;
+        floor) command=("$floor_program"); counter_options=(--title "$floor_title") ;;
         win32 | scr)
             if [ ! -d "$WINEPREFIX" ]; then
                 echo "frame_cost: making the Wine prefix $WINEPREFIX" >&2
@@ -208,16 +227,17 @@ measure() {
     # The plain copy is benchmarked at the usual screen sizes only; at others
     # its columns stay empty.
     local copy=-
-    if [ "$build" != grav ] && [ "${build%wayland}" = "$build" ] &&
+    if [ "$build" != grav ] && [ "$build" != floor ] && [ "${build%wayland}" = "$build" ] &&
         ! copy=$(copy_microseconds "$size"); then
         copy=-
     fi
     awk -v build="$build" -v size="$size" -v copy="$copy" -v xvfb="$xvfb" \
-        -v grav="$grav_per_second" '
+        -v grav="$grav_per_second" -v floor="$floor_per_second" '
         function program_name(name) {
             if (build == "win32") return name == "quorandel.exe"
             if (build == "scr") return name == "quorandel.scr"
             if (build == "grav") return name == "grav"
+            if (build == "floor") return name == "quorandel_floor"
             return name == "quorandel"
         }
         $1 == "frames" { frames = $2 }
@@ -257,38 +277,53 @@ measure() {
                 vs_copy = sprintf("%8s %7s", "-", "-")
             }
             vs_grav = grav == "" ? sprintf("%7s", "-") : sprintf("%7.3f", per_second / grav)
-            printf "%-12s %-9s %6.1f %s %5.0f%% %s %8.1f %s %7.1f %8.3f %s\n",
+            vs_floor = floor == "" ? sprintf("%7s", "-") : sprintf("%7.3f", per_second / floor)
+            printf "%-12s %-9s %6.1f %s %5.0f%% %s %8.1f %s %s %7.1f %8.3f %s\n",
                 build, size, fps, per_frame, 100 * (program + server + x) / seconds,
-                vs_copy, per_second, vs_grav, rss / 1024, others * 1000 / seconds, names
+                vs_copy, per_second, vs_grav, vs_floor, rss / 1024, others * 1000 / seconds, names
         }' "$work/counted"
 }
 
 header() {
-    printf "%-12s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %7s %7s %8s %s\n" \
+    printf "%-12s %-9s %6s %8s %8s %8s %8s %6s %8s %7s %8s %7s %7s %7s %8s %s\n" \
         build size fps prog_ms wsrv_ms xsrv_ms total_ms core copy_ms vs_copy ms_per_s vs_grav \
-        rss_mb other_ms "(other processes, ms/s)"
+        vs_floor rss_mb other_ms "(other processes, ms/s)"
 }
 
 echo "frame_cost: CPU milliseconds per shown frame (prog: the program's process;"
 echo "  wsrv: wineserver or weston; xsrv: Xvfb; total = prog + wsrv + xsrv; core: share of"
 echo "  one core), a plain frame copy measured right after, and total / copy;"
-echo "  CPU milliseconds per wall second (prog + wsrv + xsrv) and its ratio to"
-echo "  grav -root -trail's in the same round; the program's resident megabytes."
+echo "  CPU milliseconds per wall second (prog + wsrv + xsrv, from each thread's"
+echo "  schedstat) and its ratios to grav -root -trail's and to the floor client's"
+echo "  in the same round; the program's resident megabytes."
 echo "  ${warmup} s of warm-up, ${seconds} s of CPU counted, then ${frame_seconds} s of frames"
 echo "  (no one watches the screen while CPU is counted), ${runs} run(s)."
 [ -n "$seeded" ] && echo "  The Linux builds draw the system of seed N in run N."
 header
-# grav first in each round, so that every row of the round can be held to it.
-ordered=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -vx grav) | grep . )
+# grav and the floor first in each round, so that every row of the round can
+# be held to them. The builds compared follow in turn, and in the opposite
+# order every other round: a program drawing the same system after another
+# on the same X server finds the server's pixels there already paged in and
+# its caches warm, and measures cheaper for coming second.
+references=$( (echo "$builds" | tr ' ' '\n' | grep -x grav; echo "$builds" | tr ' ' '\n' | grep -x floor) | grep . || true)
+compared=$(echo "$builds" | tr ' ' '\n' | grep -vx 'grav\|floor' | grep . || true)
+ordered="$references $compared"
 for run in $(seq "$runs"); do
+    round_order="$references $compared"
+    if [ $((run % 2)) = 0 ]; then
+        round_order="$references $(echo "$compared" | tac)"
+    fi
     for size in $sizes; do
         start_virtual_display "$size" "$depth"
         grav_per_second=
-        for build in $ordered; do
-            measure "$build" "$size" "$grav_per_second" >>"$work/rows"
+        floor_per_second=
+        for build in $round_order; do
+            measure "$build" "$size" "$grav_per_second" "$floor_per_second" >>"$work/rows"
             tail -n1 "$work/rows"
             if [ "$build" = grav ]; then
                 grav_per_second=$(tail -n1 "$work/rows" | awk '{ print $11 }')
+            elif [ "$build" = floor ]; then
+                floor_per_second=$(tail -n1 "$work/rows" | awk '{ print $11 }')
             fi
         done
         stop_virtual_display
@@ -303,22 +338,46 @@ if [ "$runs" -gt 1 ]; then
         for build in $ordered; do
             awk -v build="$build" -v size="$size" '$1 == build && $2 == size' "$work/rows" >"$work/group"
             row="$(printf "%-12s %-9s" "$build" "$size")"
-            for column in 3 4 5 6 7 8 9 10 11 12 13 14; do
+            for column in 3 4 5 6 7 8 9 10 11 12 13 14 15; do
                 # Columns without a figure for this build ("-") stay without one.
                 value=$(awk -v c="$column" '{ v = $c; sub("%", "", v); if (v != "-") print v }' "$work/group" |
                     sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
                 case $column:$value in
                     3:*) row+=$(printf " %6.1f" "$value") ;;
                     8:*) row+=$(printf " %5.0f%%" "$value") ;;
-                    10:- | 12:- | 13:- ) row+=$(printf " %7s" "$value") ;;
+                    10:- | 12:- | 13:- | 14:- ) row+=$(printf " %7s" "$value") ;;
                     *:-) row+=$(printf " %8s" "$value") ;;
-                    10:* | 12:*) row+=$(printf " %7.3f" "$value") ;;
-                    13:*) row+=$(printf " %7.1f" "$value") ;;
+                    10:* | 12:* | 13:*) row+=$(printf " %7.3f" "$value") ;;
+                    14:*) row+=$(printf " %7.1f" "$value") ;;
                     11:*) row+=$(printf " %8.1f" "$value") ;;
                     *) row+=$(printf " %8.3f" "$value") ;;
                 esac
             done
             echo "$row"
+        done
+    done
+fi
+
+# Seed by seed, the Linux programs against the floor of the same round: the
+# quietest systems show whether the program costs more than showing frames
+# at all does.
+case " $builds " in *" floor "*) has_floor=1 ;; *) has_floor=0 ;; esac
+if [ -n "$seeded" ] && [ "$has_floor" = 1 ]; then
+    for build in native base; do
+        case " $builds " in *" $build "*) ;; *) continue ;; esac
+        echo
+        echo "frame_cost: $build against the floor, CPU per second, by seed (run N draws seed N)"
+        for size in $sizes; do
+            awk -v size="$size" -v build="$build" '
+                $2 == size && $1 == "floor" { floor[++floors] = $11 }
+                $2 == size && $1 == build { own[++owns] = $11; fps[owns] = $3 }
+                END {
+                    printf "%-9s", size
+                    for (i = 1; i <= owns && i <= floors; i++)
+                        printf " seed %d: %.2f (%.1f / %.1f at %.1f)%s", i, own[i] / floor[i],
+                            own[i], floor[i], fps[i], (i < owns && i < floors ? ";" : "")
+                    print ""
+                }' "$work/rows"
         done
     done
 fi

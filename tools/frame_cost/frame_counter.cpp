@@ -2,11 +2,11 @@
 // on them, from outside the program: the measuring half of tools/frame_cost.sh.
 //
 //   quorandel_frame_counter [--warmup S] [--seconds S] [--frame-seconds S]
-//                           [--watch PID]... [--no-window | --root]
+//                           [--watch PID]... [--no-window | --root | --title T]
 //                           -- PROGRAM [ARGS...]
 //
-// It starts PROGRAM, waits for its window (the one titled Quorandel, found as
-// the end-to-end tests find it), lets it warm up for --warmup seconds, then
+// It starts PROGRAM, waits for its window (the one titled Quorandel, or T,
+// found as the end-to-end tests find it), lets it warm up for --warmup seconds, then
 // reads the CPU time of PROGRAM and everything PROGRAM started, and of every
 // --watch process (the X server), for --seconds. Only then does it count the
 // frames, for --frame-seconds more: watching damage costs the X server a
@@ -22,10 +22,11 @@
 // measured pause about 10 ms after every frame, so two frames never fall
 // within a few milliseconds of each other.
 //
-// A process's CPU time is its user + system time, all its threads, living and
-// ended, read in nanoseconds from the process's CPU clock: /proc/PID/stat's
+// A process's CPU time is the time its threads ran, each thread's read in
+// nanoseconds from /proc/PID/task/TID/schedstat and summed: /proc/PID/stat's
 // clock ticks (10 ms) would be too coarse for a few seconds of a light
-// program. The counter makes itself a child subreaper, so processes that
+// program. A thread that starts between the two readings counts from its
+// start; one that ends between them is left out (none does once warmed up). The counter makes itself a child subreaper, so processes that
 // PROGRAM's processes leave behind (Wine's server and services detach
 // themselves) stay its descendants and are counted and ended with it.
 //
@@ -38,6 +39,7 @@
 //   frame_seconds S
 //   seconds S              (the CPU times' wall time)
 //   cpu PID COMM SECONDS   (one line per process, watched ones first)
+//   threads PID COMM N     (how many threads of it were counted)
 //   rss PID COMM KILOBYTES (resident memory at the end, one line per counted
 //                           process that is not watched)
 #include <X11/Xlib.h>
@@ -46,7 +48,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +70,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The title of the program's window.
+// The title of the program's window, unless --title names another.
 const char kWindowTitle[] = "Quorandel";
 // Damage events closer than this are the presents of one frame.
 constexpr double kBurstGapSeconds = 0.005;
@@ -79,6 +80,7 @@ struct Options {
     double measureSeconds = 5.0;
     double frameSeconds = 5.0;
     std::vector<pid_t> watched;
+    std::string title = kWindowTitle;
     enum class Frames { OfTheWindow, OfTheRoot, Uncounted } frames = Frames::OfTheWindow;
     std::vector<char*> command;
 };
@@ -107,6 +109,8 @@ Options ParseOptions(int argc, char** argv) {
             options.watched.push_back(static_cast<pid_t>(std::atol(argv[++i])));
         } else if (arg == "--no-window") {
             options.frames = Options::Frames::Uncounted;
+        } else if (arg == "--title" && hasValue) {
+            options.title = argv[++i];
         } else if (arg == "--root") {
             options.frames = Options::Frames::OfTheRoot;
         } else {
@@ -132,7 +136,7 @@ double SecondsSince(Clock::time_point start, Clock::time_point now) {
 struct ProcessTimes {
     pid_t parent = 0;
     std::string comm;
-    double cpuSeconds = 0.0;  // user + system, from the process's CPU clock
+    std::map<pid_t, double> threadSeconds;  // each thread's time on a CPU, by its id
 };
 
 // The resident memory of a process in kilobytes (VmRSS), or -1 once it is gone.
@@ -146,14 +150,40 @@ long ResidentKilobytes(pid_t pid) {
     return -1;
 }
 
-// The process's CPU clock, or a negative time for a process that is gone.
-double CpuClockSeconds(pid_t pid) {
-    clockid_t clock = 0;
-    timespec time = {};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) {
-        return -1.0;
+// The time each living thread of the process has run, in seconds, from the
+// first field of its schedstat (nanoseconds on a CPU); empty for a process
+// that is gone.
+std::map<pid_t, double> ThreadSeconds(pid_t pid) {
+    std::map<pid_t, double> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* directory = opendir(tasks.c_str());
+    if (directory == nullptr) {
+        return threads;
     }
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    while (dirent* entry = readdir(directory)) {
+        char* end = nullptr;
+        const long tid = std::strtol(entry->d_name, &end, 10);
+        if (*end != 0 || tid <= 0) {
+            continue;
+        }
+        std::ifstream file(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long nanoseconds = 0;
+        if (file >> nanoseconds) {
+            threads[static_cast<pid_t>(tid)] = static_cast<double>(nanoseconds) * 1e-9;
+        }
+    }
+    closedir(directory);
+    return threads;
+}
+
+// The CPU seconds the process's threads ran from `before` to `after`.
+double SecondsBetween(const ProcessTimes& before, const ProcessTimes& after) {
+    double seconds = 0.0;
+    for (const auto& [tid, ran] : after.threadSeconds) {
+        const auto earlier = before.threadSeconds.find(tid);
+        seconds += ran - (earlier == before.threadSeconds.end() ? 0.0 : earlier->second);
+    }
+    return seconds;
 }
 
 // The fields of /proc/PID/stat, or false for a process that is gone.
@@ -180,8 +210,8 @@ bool ReadProcess(pid_t pid, ProcessTimes& out) {
         return false;
     }
     out.parent = static_cast<pid_t>(std::stol(rest[1]));
-    out.cpuSeconds = CpuClockSeconds(pid);
-    return out.cpuSeconds >= 0.0;
+    out.threadSeconds = ThreadSeconds(pid);
+    return !out.threadSeconds.empty();
 }
 
 std::map<pid_t, ProcessTimes> AllProcesses() {
@@ -265,19 +295,19 @@ bool ChildRunning(pid_t child) {
     return waitpid(child, &status, WNOHANG) == 0;
 }
 
-Window WaitForWindow(Display* display, pid_t child) {
+Window WaitForWindow(Display* display, pid_t child, const std::string& title) {
     const Clock::time_point start = Clock::now();
     while (SecondsSince(start, Clock::now()) < 120.0) {
-        if (const std::optional<Window> window = FindViewableWindow(display, kWindowTitle)) {
+        if (const std::optional<Window> window = FindViewableWindow(display, title)) {
             return *window;
         }
         if (!ChildRunning(child)) {
-            Fail(std::string("the program exited before showing a window titled ") + kWindowTitle);
+            Fail("the program exited before showing a window titled " + title);
         }
         usleep(20 * 1000);
     }
     EndDescendants(child);
-    Fail(std::string("no window titled ") + kWindowTitle + " within two minutes");
+    Fail("no window titled " + title + " within two minutes");
 }
 
 // Counts bursts of damage on one window.
@@ -358,7 +388,7 @@ int main(int argc, char** argv) {
     // The window is found first, so that the warm-up starts with it shown.
     Window watched = None;
     if (options.frames == Options::Frames::OfTheWindow) {
-        watched = WaitForWindow(display, child);
+        watched = WaitForWindow(display, child, options.title);
         XSelectInput(display, watched, StructureNotifyMask);
     } else if (options.frames == Options::Frames::OfTheRoot) {
         watched = DefaultRootWindow(display);
@@ -405,8 +435,10 @@ int main(int argc, char** argv) {
         const auto first = before.find(pid);
         const auto last = after.find(pid);
         if (first != before.end() && last != after.end()) {
-            std::printf("cpu %d %s %.6f\n", static_cast<int>(pid), last->second.comm.c_str(),
-                        last->second.cpuSeconds - first->second.cpuSeconds);
+            std::printf("cpu %d %s %.6f\nthreads %d %s %zu\n", static_cast<int>(pid),
+                        last->second.comm.c_str(), SecondsBetween(first->second, last->second),
+                        static_cast<int>(pid), last->second.comm.c_str(),
+                        last->second.threadSeconds.size());
         }
     };
     for (const pid_t pid : options.watched) {

@@ -163,6 +163,18 @@ std::uint32_t BlendAnyPiece(std::uint32_t* dest, const std::uint32_t* src, int c
     return BlendPiece<kBlackSource>(dest, src, count, steps);
 }
 
+// Whether the pixels are all black. A tile's row may be marked as holding
+// colour while it is black (a disc's box marks the corners it left black; a
+// row faded out keeps its mark until it is next faded): fading it would
+// write black over black, so the fade reads it only, and it loses its mark.
+inline bool AllBlack(const std::uint32_t* pixels, int count) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < count; ++i) {
+        any |= pixels[i];
+    }
+    return any == 0;
+}
+
 // Both blocks share one kernel, which tells of each tile's piece of a row on
 // its own: the first piece, which may be narrower, then whole tiles, whose
 // width is fixed at compile time so that their steps are unrolled, then what
@@ -172,21 +184,25 @@ void BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count, int f
                  const Steps& steps, RowMask row, RowMask* keptColour) {
     int start = 0;
     int piece = 0;
-    const auto from = [&] { return kBlackSource ? nullptr : src + start; };
-    const auto keep = [&](std::uint32_t any) {
+    const auto blend = [&](int width) {
+        if (kBlackSource && AllBlack(dest + start, width)) {
+            return;  // black it stays, and it keeps no colour
+        }
+        const std::uint32_t any = BlendAnyPiece<kBlackSource, kAvx2>(
+            dest + start, kBlackSource ? nullptr : src + start, width, steps);
         keptColour[piece] |= any != 0 ? row : RowMask{0};
     };
     if (firstPiece < kTileWidth) {
         const int width = std::min(firstPiece, count);
-        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest, from(), width, steps));
+        blend(width);
         start = width;
         piece = 1;
     }
     for (; count - start >= kTileWidth; start += kTileWidth, ++piece) {
-        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), kTileWidth, steps));
+        blend(kTileWidth);
     }
     if (start < count) {
-        keep(BlendAnyPiece<kBlackSource, kAvx2>(dest + start, from(), count - start, steps));
+        blend(count - start);
     }
 }
 

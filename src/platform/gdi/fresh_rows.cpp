@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,12 @@ int CarriedOn(const PixelRect* copied, int& cursor, int openEnd, const PixelRect
         return cursor++;
     }
     return -1;
+}
+
+// Whether row `y` of `dest` already holds what `src` holds over [left, right).
+bool RowShown(const Surface& dest, const Surface& src, int left, int right, int y) {
+    return std::memcmp(PixelAt(dest, left, y), PixelAt(src, left, y),
+                       static_cast<std::size_t>(right - left) * sizeof(std::uint32_t)) == 0;
 }
 
 }  // namespace
@@ -65,12 +73,30 @@ int CopyFreshRows(Surface& dest, Surface& src, const PixelRect& rect, PixelRect*
                     SetMask(map.fresh, map, tileX, tileY, fresh & static_cast<RowMask>(~within));
                 }
             }
-            const PixelRect run = {
+            PixelRect run = {
                 std::max(runStart * kTileWidth, rect.left),
                 tileTop + std::countr_zero(static_cast<unsigned>(rows)),
                 std::min(tileX * kTileWidth, rect.right),
                 tileTop + static_cast<int>(std::bit_width(static_cast<unsigned>(rows))),
             };
+            // Rows at the run's top and bottom that were written but hold
+            // what the window shows already (a fade that left black black,
+            // a disc drawn again in its own colour) are not sent, and a run
+            // in which nothing changed sends nothing: the display server's
+            // work follows the rows it is sent. Only the ends are read, up to
+            // the first row that changed; the rows between are copied as
+            // they are.
+            while (run.top < run.bottom && RowShown(dest, src, run.left, run.right, run.top)) {
+                ++run.top;
+            }
+            while (run.bottom > run.top &&
+                   RowShown(dest, src, run.left, run.right, run.bottom - 1)) {
+                --run.bottom;
+            }
+            if (IsEmpty(run)) {
+                tileX = NextOccupied(map.fresh, map, tileY, tileX, lastX);
+                continue;
+            }
             CopyPixels(dest, src, run, 0, 0);
             if (const int below = CarriedOn(copied, cursor, openEnd, run, tileTop); below >= 0) {
                 copied[below].bottom = run.bottom;
