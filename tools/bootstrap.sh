@@ -104,10 +104,10 @@ apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::
 #   sudo apt-get purge $(cat LIST) && sudo apt-get autoremove --purge
 record=${XDG_CACHE_HOME:-$HOME/.cache}/quorandel/installed-packages
 case " $* " in
-  *" test "*) cost="up to about 700 packages with the packages' tools, 3.0 GB installed, their 600 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean'; it enables the i386 architecture system-wide (109 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen; the page's tools (web) add 13 packages and 1.4 GB to that" ;;
+  *" test "*) cost="up to about 765 packages with the packages' and the page's tools, 4.7 GB installed, their 960 MB of downloads kept in /var/cache/apt/archives until 'apt-get clean' (the page's tools alone: about 40 packages, 1.6 GB); it enables the i386 architecture system-wide (109 of the packages are 32-bit Wine's) and adds sway's and weston's sessions to the login screen" ;;
   *" package "*) cost="up to about 450 packages, 1.4 GB installed" ;;
-  *" web "*) cost="13 packages where the test packages are installed, 1.4 GB installed (emscripten 790 MB, Chromium 350 MB, Firefox 290 MB)" ;;
-  *" run "*) cost="up to about 220 packages, 610 MB installed" ;;
+  *" web "*) cost="about 40 packages beyond the tests', 1.6 GB installed (emscripten 790 MB, Chromium 350 MB, Firefox 290 MB)" ;;
+  *" run "*) cost="up to about 225 packages, 610 MB installed" ;;
   *) cost="a few packages" ;;
 esac
 echo "bootstrap ($*): installing ${missing[*]}: $cost; ${sudo[*]:+through sudo apt-get; }names kept in $record"
