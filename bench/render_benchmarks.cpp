@@ -23,13 +23,13 @@
 
 #include "app/frame_pass.h"
 #include "frame_copy.h"
+#include "harness/test_surface.h"
+#include "harness/test_windows.h"
 #include "platform/gdi/tile_map.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "render/trail_extent.h"
 #include "sim/simulation.h"
-#include "harness/test_surface.h"
-#include "harness/test_windows.h"
 
 namespace {
 
@@ -214,12 +214,11 @@ void BM_FadeTrails(benchmark::State& state, ScreenSize screen) {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         benchmark::RegisterBenchmark(("FrameCopy/" + size).c_str(), BM_FrameCopy, screen)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen,
-                                     false)
+        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen, false)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("RenderSaverFrame/" + size).c_str(), BM_RenderFrame,
-                                     screen, true)
+        benchmark::RegisterBenchmark(("RenderSaverFrame/" + size).c_str(), BM_RenderFrame, screen,
+                                     true)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FadeTrails/" + size).c_str(), BM_FadeTrails, screen)

@@ -7,8 +7,8 @@ std::optional<ViewFrame> StepAndFrame(int width, int height, FramedScreen screen
     for (int i = 0; i < kStepsPerPass; ++i) {
         StepSimulation();
     }
-    const bool miniature = screen.width > 0 && screen.height > 0 &&
-                           (screen.width != width || screen.height != height);
+    const bool miniature =
+        screen.width > 0 && screen.height > 0 && (screen.width != width || screen.height != height);
     const int framedWidth = miniature ? screen.width : width;
     const int framedHeight = miniature ? screen.height : height;
     const ViewFraming framing = ComputeViewFrame(g_bodies, framedWidth, framedHeight, discScale);

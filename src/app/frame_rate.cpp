@@ -4,11 +4,10 @@
 
 int FrameRateText(double framesPerSecond, wchar_t (&text)[kFrameRateTextLength + 1]) {
     char narrow[kFrameRateTextLength + 1];
-    const int length =
-        framesPerSecond < 0.0
-            ? std::snprintf(narrow, sizeof narrow, "FPS: -")
-            : std::snprintf(narrow, sizeof narrow, "FPS: %.1f",
-                            framesPerSecond < 99999.0 ? framesPerSecond : 99999.0);
+    const int length = framesPerSecond < 0.0
+                           ? std::snprintf(narrow, sizeof narrow, "FPS: -")
+                           : std::snprintf(narrow, sizeof narrow, "FPS: %.1f",
+                                           framesPerSecond < 99999.0 ? framesPerSecond : 99999.0);
     for (int i = 0; i <= length; ++i) {
         text[i] = static_cast<wchar_t>(narrow[i]);
     }

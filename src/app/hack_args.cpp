@@ -137,8 +137,8 @@ HackArgs ParseHackArgs(int argc, const char* const* argv, const char* saverWindo
             }
             ++i;
             if (!SettingFrom(argv[i], option->low, option->high, settings.*option->field)) {
-                return Invalid(std::string("--") + option->name + " takes a whole number " +
-                               range + ", not \"" + argv[i] + "\"");
+                return Invalid(std::string("--") + option->name + " takes a whole number " + range +
+                               ", not \"" + argv[i] + "\"");
             }
         } else {
             return Invalid(std::string("unknown argument \"") + argv[i] +

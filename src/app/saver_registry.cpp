@@ -33,8 +33,7 @@ bool WriteDword(HKEY key, const wchar_t* name, DWORD value) {
 
 SaverSettings ReadSaverSettings() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
         return SaverSettings{};
     }
     const StoredSettings stored = {ReadDword(key, kDelayName), ReadDword(key, kTrailName),

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "app/frame_loop.h"
+#include "app/full_screen_window.h"
 #include "app/saver_args.h"
 #include "app/saver_child.h"
 #include "app/saver_registry.h"
 #include "app/saver_seed.h"
 #include "app/saver_window_proc.h"
 #include "app/settings_dialog.h"
-#include "app/full_screen_window.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "sim/simulation.h"
@@ -43,8 +43,8 @@ int RunFullScreen(HINSTANCE instance, int showCommand, const SaverSettings& sett
     }
 
     ResetBodies();
-    const RenderSurfaces surfaces = CreateSaverSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN),
-                                                        GetSystemMetrics(SM_CYSCREEN));
+    const RenderSurfaces surfaces =
+        CreateSaverSurfaces(hwnd, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     if (!RenderSurfacesMade(surfaces)) {
         return 1;
     }

@@ -177,8 +177,8 @@ void TakeFloorDown(const RenderSurfaces& surfaces, const PixelBox& piece, int fl
             if (red > level || green > level || blue > level) {
                 continue;
             }
-            row[x] = pixel - ((red != 0 ? 0x10000u : 0) | (green != 0 ? 0x100u : 0) |
-                              (blue != 0 ? 1u : 0));
+            row[x] = pixel -
+                     ((red != 0 ? 0x10000u : 0) | (green != 0 ? 0x100u : 0) | (blue != 0 ? 1u : 0));
         }
     }
 }
@@ -229,9 +229,8 @@ void RenderSaverFrame(const RenderSurfaces& surfaces, TrailExtent& trails,
 #if defined(_WIN32)
         GdiFlush();  // the fade is in the pixels before they are read
 #endif
-        ForEachFloorPiece(trails, [&](const PixelBox& piece) {
-            TakeFloorDown(surfaces, piece, trails.floor);
-        });
+        ForEachFloorPiece(
+            trails, [&](const PixelBox& piece) { TakeFloorDown(surfaces, piece, trails.floor); });
     }
 
     for (std::size_t i = 0; i < bodies.size(); ++i) {

@@ -52,7 +52,7 @@ inline constexpr int kCaptionHeight = 48;
 struct FrameCaption {
     const wchar_t* text;
     int length;
-    HDC keepDC;     // a memory context of kCaptionWidth x kCaptionHeight
+    HDC keepDC;      // a memory context of kCaptionWidth x kCaptionHeight
     PixelBox shown;  // where the window shows the last caption (empty: nowhere)
 };
 

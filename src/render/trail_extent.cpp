@@ -149,7 +149,8 @@ int BoxesToCopy(const TrailExtent& trails, PixelBox* boxes) {
     if (trails.wholeCopyDue || WholeInkedSince(trails, trails.frame - trails.history)) {
         return WholeSurface(trails, boxes);
     }
-    const int count = PathBoxes(trails, [](int) { return true; }, boxes);
+    const int count = PathBoxes(
+        trails, [](int) { return true; }, boxes);
     if (trails.tileInked.empty()) {
         return count;
     }

@@ -101,7 +101,7 @@ struct PixelBox {
 };
 
 struct TrailExtent {
-    int width;   // the back buffer's size
+    int width;  // the back buffer's size
     int height;
     // The frame being drawn, counted from 1; 0 before the first. 64 bits,
     // since a saver left running would use up 32 in eight months.

@@ -6,8 +6,8 @@
 #include "app/frame_loop.h"
 #include "app/view_framing.h"
 #include "app/window_proc.h"
-#include "render/disc_placement.h"
 #include "harness/sim_expect.h"
+#include "render/disc_placement.h"
 
 namespace {
 

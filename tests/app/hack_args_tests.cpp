@@ -53,34 +53,38 @@ INSTANTIATE_TEST_SUITE_P(
         HackArgsCase{"root_saver_window_upper_hex", {"--root"}, "0X40000A", kForeign, 0x40000A},
         HackArgsCase{"root_saver_window_decimal", {"-root"}, "4194311", kForeign, 4194311},
         HackArgsCase{"root_without_saver_window", {"--root"}, nullptr, kRoot, 0},
-        HackArgsCase{"root_saver_window_in_blanks", {"--root"}, " \t0x400007 \n", kForeign,
-                     0x400007},
-        HackArgsCase{"root_saver_window_hex_leading_zeros", {"--root"}, "0x0040000A", kForeign,
-                     0x40000A},
+        HackArgsCase{
+            "root_saver_window_in_blanks", {"--root"}, " \t0x400007 \n", kForeign, 0x400007},
+        HackArgsCase{
+            "root_saver_window_hex_leading_zeros", {"--root"}, "0x0040000A", kForeign, 0x40000A},
         HackArgsCase{"root_saver_window_leading_zero", {"--root"}, "010", kInvalid, 0},
         HackArgsCase{"root_saver_window_only_blanks", {"--root"}, "  ", kInvalid, 0},
         HackArgsCase{"root_saver_window_blank_inside", {"--root"}, "0x40 0007", kInvalid, 0},
         HackArgsCase{"window_id_hex", {"--window-id", "0x2a00003"}, nullptr, kForeign, 0x2a00003},
-        HackArgsCase{"window_id_decimal_one_dash", {"-window-id", "44040195"}, nullptr, kForeign,
-                     44040195},
-        HackArgsCase{"window_id_largest", {"--window-id", "0xffffffff"}, nullptr, kForeign,
-                     0xffffffffUL},
-        HackArgsCase{"window_id_wins_over_root", {"--root", "--window-id", "0x600001"},
-                     "0x400007", kForeign, 0x600001},
-        HackArgsCase{"window_id_first_then_root", {"--window-id", "0x600001", "--root"},
-                     "0x400007", kForeign, 0x600001},
+        HackArgsCase{
+            "window_id_decimal_one_dash", {"-window-id", "44040195"}, nullptr, kForeign, 44040195},
+        HackArgsCase{
+            "window_id_largest", {"--window-id", "0xffffffff"}, nullptr, kForeign, 0xffffffffUL},
+        HackArgsCase{"window_id_wins_over_root",
+                     {"--root", "--window-id", "0x600001"},
+                     "0x400007",
+                     kForeign,
+                     0x600001},
+        HackArgsCase{"window_id_first_then_root",
+                     {"--window-id", "0x600001", "--root"},
+                     "0x400007",
+                     kForeign,
+                     0x600001},
         HackArgsCase{"window_id_missing", {"--window-id"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_zero", {"--window-id", "0"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_leading_zero", {"--window-id", "010"}, nullptr, kInvalid, 0},
-        HackArgsCase{"window_id_in_blanks", {"--window-id", " 0x2a00003 "}, nullptr, kForeign,
-                     0x2a00003},
-        HackArgsCase{"window_id_negative_in_blanks", {"--window-id", " -5"}, nullptr, kInvalid,
-                     0},
+        HackArgsCase{
+            "window_id_in_blanks", {"--window-id", " 0x2a00003 "}, nullptr, kForeign, 0x2a00003},
+        HackArgsCase{"window_id_negative_in_blanks", {"--window-id", " -5"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_garbage", {"--window-id", "0x12zz"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_bare_hex_prefix", {"--window-id", "0x"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_negative", {"--window-id", "-5"}, nullptr, kInvalid, 0},
-        HackArgsCase{"window_id_too_large", {"--window-id", "0x100000000"}, nullptr, kInvalid,
-                     0},
+        HackArgsCase{"window_id_too_large", {"--window-id", "0x100000000"}, nullptr, kInvalid, 0},
         HackArgsCase{"window_id_empty", {"--window-id", ""}, nullptr, kInvalid, 0},
         HackArgsCase{"saver_window_garbage", {"--root"}, "window", kInvalid, 0},
         HackArgsCase{"saver_window_empty", {"--root"}, "", kInvalid, 0},
@@ -114,8 +118,7 @@ TEST_P(HackSettingsTest, GivesTheSettingsOrOneLineWhyNot) {
     std::vector<const char*> argv = {"quorandel", "--root"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
 
-    const HackArgs result =
-        ParseHackArgs(static_cast<int>(argv.size()), argv.data(), "0x400007");
+    const HackArgs result = ParseHackArgs(static_cast<int>(argv.size()), argv.data(), "0x400007");
 
     if (!c.valid) {
         ASSERT_EQ(result.target, HackTarget::Invalid);
@@ -143,12 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--delay", "20000", "--trail", "5", "--size", "250", "--fps"},
                      true,
                      With(20000, 5, 250, true)},
-        SettingsCase{"one_dash", {"-delay", "0", "-trail", "8", "-size", "400", "-fps"}, true,
+        SettingsCase{"one_dash",
+                     {"-delay", "0", "-trail", "8", "-size", "400", "-fps"},
+                     true,
                      With(0, 8, 400, true)},
-        SettingsCase{"least_values", {"--delay", "0", "--trail", "1", "--size", "100"}, true,
+        SettingsCase{"least_values",
+                     {"--delay", "0", "--trail", "1", "--size", "100"},
+                     true,
                      With(0, 1, 100, false)},
         SettingsCase{"largest_delay", {"--delay", "100000"}, true, With(100000, 1, 100, false)},
-        SettingsCase{"last_one_counts", {"--size", "300", "--size", "150"}, true,
+        SettingsCase{"last_one_counts",
+                     {"--size", "300", "--size", "150"},
+                     true,
                      With(10000, 1, 150, false)},
         SettingsCase{"leading_zeros", {"--trail", "007"}, true, With(10000, 7, 100, false)},
         SettingsCase{"fps_before_root", {"--fps"}, true, With(10000, 1, 100, true)},

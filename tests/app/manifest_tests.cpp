@@ -54,8 +54,7 @@ TEST_P(Manifest, DeclaresPerMonitorDpiAwarenessAndNoElevation) {
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Manifest,
-                         testing::Values(QUORANDEL_EXE, QUORANDEL_SCR),
+INSTANTIATE_TEST_SUITE_P(Program, Manifest, testing::Values(QUORANDEL_EXE, QUORANDEL_SCR),
                          [](const auto& info) { return info.index == 0 ? "exe" : "scr"; });
 
 }  // namespace

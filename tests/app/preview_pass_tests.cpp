@@ -80,8 +80,8 @@ TEST_P(PreviewPass, ShowsTheBodiesMostOfTheTime) {
     surfaces.windowDC = screenDC;
     ReleaseRenderSurfaces(surfaces);
 
-    EXPECT_GE(allThree * 100, 80 * samples) << allThree << " of " << samples
-                                            << " samples showed all three bodies";
+    EXPECT_GE(allThree * 100, 80 * samples)
+        << allThree << " of " << samples << " samples showed all three bodies";
     EXPECT_LE(none * 100, 5 * samples) << none << " of " << samples << " samples showed no body";
     RecordFigure("samples", samples);
     RecordFigure("samples_with_all_three_bodies", allThree);

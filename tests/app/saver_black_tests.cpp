@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "harness/test_surface.h"
+#include "harness/test_windows.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "render/trail_extent.h"
 #include "sim/simulation.h"
-#include "harness/test_surface.h"
-#include "harness/test_windows.h"
 
 namespace {
 
@@ -179,10 +179,11 @@ TEST_P(SaverLeftRunning, IsBlackAwayFromTheLastSecondsPathsAfterThreeMinutes) {
             const AwayFromDiscs lastSecond =
                 BlackAwayFrom(discs, kPassesPerSecond, pixels, kWidth, kHeight);
             const AwayFromDiscs keptFrames = BlackAwayFrom(discs, kept, pixels, kWidth, kHeight);
-            std::printf("%s after %d s' worth: %d frames drawn; %.2f %% of the %ld pixels away "
-                        "from the last second's paths black\n",
-                        GetParam().name, pass / kPassesPerSecond, drawn, lastSecond.blackShare,
-                        lastSecond.pixels);
+            std::printf(
+                "%s after %d s' worth: %d frames drawn; %.2f %% of the %ld pixels away "
+                "from the last second's paths black\n",
+                GetParam().name, pass / kPassesPerSecond, drawn, lastSecond.blackShare,
+                lastSecond.pixels);
             EXPECT_EQ(keptFrames.blackShare, 100.0) << "after " << pass << " passes";
             if (pass == kPasses) {
                 EXPECT_GE(lastSecond.blackShare, 99.0);
@@ -195,8 +196,8 @@ TEST_P(SaverLeftRunning, IsBlackAwayFromTheLastSecondsPathsAfterThreeMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Trails, SaverLeftRunning,
                          testing::Values(LeftRunning{"default", SaverSettings{}},
-                                         LeftRunning{"trail_8", SaverSettings{10000, kMaxTrail,
-                                                                              100, false}}),
+                                         LeftRunning{"trail_8",
+                                                     SaverSettings{10000, kMaxTrail, 100, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where a tile was taken on to black ahead of its neighbour, its edge shows

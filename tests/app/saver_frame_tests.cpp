@@ -17,11 +17,11 @@
 #include "app/frame_rate.h"
 #include "app/saver_child.h"
 #include "app/view_framing.h"
+#include "harness/test_surface.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "render/trail_extent.h"
 #include "sim/simulation.h"
-#include "harness/test_surface.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& program,
         }
         if (program[i] != saver[i] && !DarkerOnTheFloor(program[i], saver[i], floor)) {
             return testing::AssertionFailure()
-                   << "at (" << i % width << ", " << i / width << ") the program's "
-                   << std::hex << program[i] << ", the saver's " << saver[i] << std::dec;
+                   << "at (" << i % width << ", " << i / width << ") the program's " << std::hex
+                   << program[i] << ", the saver's " << saver[i] << std::dec;
         }
     }
     return testing::AssertionSuccess();
@@ -152,11 +152,10 @@ void RenderWholeFrame(const RenderSurfaces& surfaces, const SaverSettings& setti
                     ComputeViewFrame(g_bodies, surfaces.width, surfaces.height).view);
         return;
     }
-    RenderFrame(surfaces, g_bodies,
-                ComputeViewFrame(g_bodies, surfaces.width, surfaces.height,
-                                 DiscScale(settings))
-                    .view,
-                SaverLook(settings));
+    RenderFrame(
+        surfaces, g_bodies,
+        ComputeViewFrame(g_bodies, surfaces.width, surfaces.height, DiscScale(settings)).view,
+        SaverLook(settings));
 }
 
 class SaverFrames : public testing::TestWithParam<ComparedRun> {};
@@ -203,8 +202,8 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         ++drawn;
         RenderWholeFrame(program, c.settings);
         const std::vector<std::uint32_t> saverBack = reader.Read(saver.backDC);
-        ASSERT_TRUE(SamePicture(reader.Read(program.backDC), saverBack, c.width, {0, 0, 0, 0},
-                                floor))
+        ASSERT_TRUE(
+            SamePicture(reader.Read(program.backDC), saverBack, c.width, {0, 0, 0, 0}, floor))
             << "back buffers after pass " << pass;
         // Taken on to black, the faint levels go down by a few a frame at
         // most: the end of a trail does not snap. (This frame's discs, with
@@ -215,8 +214,8 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
             const int y = static_cast<int>(i / c.width);
             bool drawnOn = false;
             for (const PixelBox& box : discs) {
-                drawnOn = drawnOn || (x >= box.left && x < box.right && y >= box.top &&
-                                      y < box.bottom);
+                drawnOn =
+                    drawnOn || (x >= box.left && x < box.right && y >= box.top && y < box.bottom);
             }
             for (int shift = 0; shift < 24 && !drawnOn; shift += 8) {
                 const int before = static_cast<int>((lastSaverBack[i] >> shift) & 0xFF);
@@ -229,21 +228,21 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         }
         lastSaverBack = saverBack;
         // The caption is in the saver's window only, never in its trails.
-        const PixelBox caption = frameRate != nullptr ? frameRate->Caption()->shown
-                                                      : PixelBox{0, 0, 0, 0};
+        const PixelBox caption =
+            frameRate != nullptr ? frameRate->Caption()->shown : PixelBox{0, 0, 0, 0};
         const std::vector<std::uint32_t> saverWindowPixels = reader.Read(saver.windowDC);
-        ASSERT_TRUE(SamePicture(reader.Read(program.windowDC), saverWindowPixels, c.width,
-                                caption, floor))
+        ASSERT_TRUE(
+            SamePicture(reader.Read(program.windowDC), saverWindowPixels, c.width, caption, floor))
             << "windows after pass " << pass;
         if (frameRate != nullptr) {
             ASSERT_LT(caption.left, caption.right) << "no caption after pass " << pass;
             int white = 0;
             for (int y = caption.top; y < caption.bottom; ++y) {
                 for (int x = caption.left; x < caption.right; ++x) {
-                    white += saverWindowPixels[static_cast<std::size_t>(y) * c.width + x] ==
-                                     0x00FFFFFFu
-                                 ? 1
-                                 : 0;
+                    white +=
+                        saverWindowPixels[static_cast<std::size_t>(y) * c.width + x] == 0x00FFFFFFu
+                            ? 1
+                            : 0;
                 }
             }
             captionsSeen += white > 20 ? 1 : 0;

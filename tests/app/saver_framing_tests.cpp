@@ -39,15 +39,14 @@ TEST_P(SaverFramingOnAMonitor, IsFullScreenOnlyWhereTheWindowCoversTheMonitor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SaverFramingOnAMonitor,
-    testing::Values(FramingCase{"the_monitors_size", 1024, 768, true},
-                    FramingCase{"larger_than_the_monitor", 1600, 900, true},
-                    FramingCase{"as_wide_but_shorter", 1024, 600, false},
-                    FramingCase{"as_tall_but_narrower", 800, 768, false},
-                    FramingCase{"one_row_short", 1024, 767, false},
-                    FramingCase{"wider_but_shorter", 1600, 700, false},
-                    FramingCase{"a_preview_pane", 400, 300, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SaverFramingOnAMonitor,
+                         testing::Values(FramingCase{"the_monitors_size", 1024, 768, true},
+                                         FramingCase{"larger_than_the_monitor", 1600, 900, true},
+                                         FramingCase{"as_wide_but_shorter", 1024, 600, false},
+                                         FramingCase{"as_tall_but_narrower", 800, 768, false},
+                                         FramingCase{"one_row_short", 1024, 767, false},
+                                         FramingCase{"wider_but_shorter", 1600, 700, false},
+                                         FramingCase{"a_preview_pane", 400, 300, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

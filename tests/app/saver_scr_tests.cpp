@@ -93,9 +93,8 @@ HWND CreateHost(int width = kHostWidth, int height = kHostHeight) {
     if (!registered) {
         return nullptr;
     }
-    HWND host = CreateWindowExW(0, L"saver-host", L"host", WS_POPUP | WS_VISIBLE, 40, 30,
-                                width, height, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"saver-host", L"host", WS_POPUP | WS_VISIBLE, 40, 30, width,
+                                height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     PumpFor(100);
     return host;
 }
@@ -300,9 +299,9 @@ TEST_F(ScrSettingsDialog, HasItsSlidersAndBoxAndKeepsWhatOkIsPressedOn) {
     for (const wchar_t* name : {L"Delay", L"Trail", L"Size", L"ShowFps"}) {
         DWORD type = 0;
         DWORD size = 0;
-        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_ANY, &type, nullptr,
-                               &size),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_ANY, &type, nullptr, &size),
+            ERROR_SUCCESS);
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     }
     const SaverSettings kept = ReadSaverSettings();
@@ -367,8 +366,7 @@ TEST_F(ScrSettingsDialog, ValuesOfAnotherTypeOrOutOfRangeGiveTheDefaults) {
     const DWORD size = 200;
     RegSetValueExW(key, L"Size", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&size), sizeof size);
     const DWORD fps = 1;
-    RegSetValueExW(key, L"ShowFps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&fps),
-                   sizeof fps);
+    RegSetValueExW(key, L"ShowFps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&fps), sizeof fps);
     RegCloseKey(key);
 
     EXPECT_EQ(ReadSaverSettings(), (SaverSettings{10000, 1, 100, true}));

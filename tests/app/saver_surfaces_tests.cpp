@@ -6,8 +6,8 @@
 
 #include "app/frame_loop.h"
 #include "app/saver_frames.h"
-#include "platform/win32.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
 #include "used_up_gdi.h"
 
 namespace {

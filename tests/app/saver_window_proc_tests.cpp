@@ -4,10 +4,10 @@
 
 #include "app/frame_loop.h"
 #include "app/saver_window_proc.h"
-#include "platform/win32.h"
 #include "app_test_window.h"
 #include "harness/test_windows.h"
 #include "harness/window_test.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -92,9 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaverProcCase{"screen_saver_command", WM_SYSCOMMAND, SC_SCREENSAVE, {0, 0}, false, true},
         SaverProcCase{"restore_command", WM_SYSCOMMAND, SC_RESTORE, {0, 0}, false, false},
         SaverProcCase{"destroyed", WM_DESTROY, 0, {0, 0}, true}),
-    [](const testing::TestParamInfo<SaverProcCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const testing::TestParamInfo<SaverProcCase>& info) { return std::string(info.param.name); });
 
 // What may have drawn over the window has the next frame copied whole; it
 // is no sign of the user and ends nothing.

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "platform/win32.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
 #include "used_up_gdi.h"
 
 namespace {
@@ -107,8 +107,7 @@ TEST_P(ScrStart, WithoutItsDrawingSurfacesEndsWithStatusOneAndNoMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScrStart,
-                         testing::Values(ScrForm{"full_screen", false},
-                                         ScrForm{"preview", true}),
+                         testing::Values(ScrForm{"full_screen", false}, ScrForm{"preview", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

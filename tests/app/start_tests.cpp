@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "platform/win32.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <limits>
 #include <vector>
 
-#include "render/disc_placement.h"
 #include "harness/sim_expect.h"
+#include "render/disc_placement.h"
 
 namespace {
 

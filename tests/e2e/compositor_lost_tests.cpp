@@ -20,8 +20,8 @@
 #include "harness/scene_checks.h"
 #include "harness/temporary_directory.h"
 #include "harness/virtual_screen.h"
-#include "weston.h"
 #include "harness/x_client.h"
+#include "weston.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ public:
 
 private:
     std::vector<std::string> Environment(std::vector<std::string> set) const {
-        set.insert(set.end(), {"XDG_RUNTIME_DIR=" + user_.Directory(),
-                               "HOME=" + user_.Directory(), "PATH=/usr/bin:/bin"});
+        set.insert(set.end(), {"XDG_RUNTIME_DIR=" + user_.Directory(), "HOME=" + user_.Directory(),
+                               "PATH=/usr/bin:/bin"});
         return EnvironmentWithoutDisplay(set, {"DBUS_SESSION_BUS_ADDRESS"});
     }
 
@@ -156,9 +156,11 @@ public:
             ADD_FAILURE() << "could not start the program";
             return false;
         }
-        if (!PollUntil(60s, [this] {
-                return ShowsAnyDisc(TakeScreenshot(screen_.Connection())) || !program_.Running();
-            }) ||
+        if (!PollUntil(60s,
+                       [this] {
+                           return ShowsAnyDisc(TakeScreenshot(screen_.Connection())) ||
+                                  !program_.Running();
+                       }) ||
             !program_.Running()) {
             ADD_FAILURE() << "the program drew nothing on weston\n" << program_.Errors();
             return false;

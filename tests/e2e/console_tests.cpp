@@ -58,8 +58,8 @@ TEST_P(OnATextConsole, SaysThereIsNoDisplayAndOpensNoDeviceOfTheConsole) {
             : EnvironmentWithoutDisplay({noLeakCheck}, {"XDG_RUNTIME_DIR"});
     const std::string trace = prefix + "-opened";
     ChildProcess program;
-    ASSERT_TRUE(program.Start({STRACE_PROGRAM, "-f", "-qq", "-e", "trace=open,openat,openat2",
-                               "-o", trace, "--", GetParam().program},
+    ASSERT_TRUE(program.Start({STRACE_PROGRAM, "-f", "-qq", "-e", "trace=open,openat,openat2", "-o",
+                               trace, "--", GetParam().program},
                               environment, prefix + "-program"));
 
     const std::optional<ProcessEnd> end = program.WaitForEnd(30s);
@@ -75,8 +75,8 @@ TEST_P(OnATextConsole, SaysThereIsNoDisplayAndOpensNoDeviceOfTheConsole) {
     // nothing.
     ASSERT_NE(opened.find("open"), std::string::npos) << "strace saw nothing opened:\n" << opened;
     for (const char* device : kConsoleDevices) {
-        EXPECT_EQ(opened.find(device), std::string::npos)
-            << "opened " << device + 1 << ":\n" << opened;
+        EXPECT_EQ(opened.find(device), std::string::npos) << "opened " << device + 1 << ":\n"
+                                                          << opened;
     }
 }
 

@@ -92,9 +92,11 @@ protected:
         hack_ = user_.Copy(QUORANDEL_HACK);
         ASSERT_NE(hack_, "") << user_.Error();
         ASSERT_NE(user_.Write(".xscreensaver",
-                              "programs: \"Quorandel\" " + hack_ + " " + hackArgs_ + " \\n\n"
-                              "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\n"
-                              "lock: False\nsplash: False\ndpmsEnabled: False\n" + fading_),
+                              "programs: \"Quorandel\" " + hack_ + " " + hackArgs_ +
+                                  " \\n\n"
+                                  "mode: one\nselected: 0\ntimeout: 8:00:00\ncycle: 8:00:00\n"
+                                  "lock: False\nsplash: False\ndpmsEnabled: False\n" +
+                                  fading_),
                   "")
             << user_.Error();
     }
@@ -149,13 +151,16 @@ protected:
     void WaitUntilTheHacksRunnerEnded() {
         int launched = 0;
         int ended = 0;
-        EXPECT_TRUE(PollMovingThePointer(std::chrono::seconds(10), [&] {
-            const std::string log = ReadFile(log_);
-            launched = Occurrences(log, "launched xscreensaver-gfx");
-            ended = Occurrences(log, "xscreensaver-gfx exited");
-            return launched > 0 && ended == launched;
-        })) << "the daemon saw " << ended << " of " << launched
-            << " runs of xscreensaver-gfx end" << DaemonLog();
+        EXPECT_TRUE(PollMovingThePointer(std::chrono::seconds(10),
+                                         [&] {
+                                             const std::string log = ReadFile(log_);
+                                             launched =
+                                                 Occurrences(log, "launched xscreensaver-gfx");
+                                             ended = Occurrences(log, "xscreensaver-gfx exited");
+                                             return launched > 0 && ended == launched;
+                                         }))
+            << "the daemon saw " << ended << " of " << launched << " runs of xscreensaver-gfx end"
+            << DaemonLog();
     }
 
     // What the daemon's log says of its hacks' ends: none crashed, was left

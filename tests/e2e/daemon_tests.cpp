@@ -63,8 +63,7 @@ TEST_F(DaemonTest, HacksEndQuietlyOverRapidActivationsAndDeactivations) {
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 8 % 200));
         ASSERT_TRUE(Command("-deactivate")) << "cycle " << cycle << DaemonLog();
         ASSERT_TRUE(WaitForTheDaemonToEndItsHacks())
-            << "cycle " << cycle << ": the daemon did not end its hacks within 30 s"
-            << DaemonLog();
+            << "cycle " << cycle << ": the daemon did not end its hacks within 30 s" << DaemonLog();
         ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
             << "cycle " << cycle << ": a hack was still running 5 s after the daemon ended it"
             << DaemonLog();
@@ -120,9 +119,10 @@ TEST_F(FadingDaemonTest, SeesEveryHackEndByTheSigtermItSent) {
         // as it goes on running.
         const int endsBefore = Occurrences(ReadFile(log_), "child pid ");
         ASSERT_TRUE(Command("-cycle")) << "round " << round << DaemonLog();
-        ASSERT_TRUE(PollUntil(30s, [&] {
-            return Occurrences(ReadFile(log_), "child pid ") == endsBefore + kScreens;
-        })) << "round " << round << ": the daemon did not note the ends of the hacks it cycled"
+        ASSERT_TRUE(PollUntil(
+            30s,
+            [&] { return Occurrences(ReadFile(log_), "child pid ") == endsBefore + kScreens; }))
+            << "round " << round << ": the daemon did not note the ends of the hacks it cycled"
             << DaemonLog();
         ASSERT_TRUE(PollUntil(30s, [this] { return HacksWithHome(hack_, home_) == kScreens; }))
             << "round " << round << ": no next hack on each screen" << DaemonLog();
@@ -130,9 +130,10 @@ TEST_F(FadingDaemonTest, SeesEveryHackEndByTheSigtermItSent) {
         // and ends itself: what it saw of the hacks' ends is in the log by
         // the time the daemon says it ended.
         ASSERT_TRUE(Command("-deactivate")) << "round " << round << DaemonLog();
-        ASSERT_TRUE(PollUntil(30s, [&] {
-            return Occurrences(ReadFile(log_), "xscreensaver-gfx exited") == round + 1;
-        })) << "round " << round << ": the daemon did not unblank" << DaemonLog();
+        ASSERT_TRUE(PollUntil(
+            30s,
+            [&] { return Occurrences(ReadFile(log_), "xscreensaver-gfx exited") == round + 1; }))
+            << "round " << round << ": the daemon did not unblank" << DaemonLog();
         ASSERT_TRUE(PollUntil(5s, [this] { return HacksWithHome(hack_, home_) == 0; }))
             << "round " << round << ": a hack was still running after unblanking" << DaemonLog();
     }

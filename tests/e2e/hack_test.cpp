@@ -23,8 +23,8 @@ Window MakeHostWindow(Display* display, int screen, const WindowBox& box, bool f
         // What a desktop's saver window may say of itself; a hack must still
         // take the window's own size, not the first screen's.
         Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM,
-                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
     }
     XMapWindow(display, window);
     XSync(display, False);

@@ -39,7 +39,8 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> environment = {"DISPLAY=" + display};
         environment.insert(environment.end(), variables.begin(), variables.end());
-        ASSERT_TRUE(hack_.Start(argv, EnvironmentWithoutDisplay(environment, {"XSCREENSAVER_WINDOW"}),
+        ASSERT_TRUE(hack_.Start(argv,
+                                EnvironmentWithoutDisplay(environment, {"XSCREENSAVER_WINDOW"}),
                                 logPrefix_ + "-hack"))
             << "could not start " << kHack;
     }
@@ -53,13 +54,16 @@ protected:
     void ExpectSigtermEndsItCleanly(const std::function<bool()>& windowGone) {
         ASSERT_TRUE(hack_.Running()) << "the hack ended before SIGTERM" << HackLog();
         hack_.Terminate();
-        ExpectPromptEnd(windowGone, [this] { return hack_.WaitForEnd(std::chrono::milliseconds(0)).has_value(); },
-                        HackLog());
+        ExpectPromptEnd(
+            windowGone,
+            [this] { return hack_.WaitForEnd(std::chrono::milliseconds(0)).has_value(); },
+            HackLog());
         const std::optional<ProcessEnd> end = hack_.WaitForEnd(std::chrono::milliseconds(0));
         ASSERT_TRUE(end.has_value()) << HackLog();
         EXPECT_TRUE(!end->exited && end->code == SIGTERM) << Describe(*end) << HackLog();
         EXPECT_EQ(hack_.Errors().find("X Error"), std::string::npos) << HackLog();
-        EXPECT_TRUE(PollUntil(std::chrono::seconds(10), [this] { return SharedSegmentsMadeBy(hack_.Pid()) == 0; }))
+        EXPECT_TRUE(PollUntil(std::chrono::seconds(10),
+                              [this] { return SharedSegmentsMadeBy(hack_.Pid()) == 0; }))
             << SharedSegmentsMadeBy(hack_.Pid()) << " shared memory segments of the hack left"
             << HackLog();
     }

@@ -79,17 +79,19 @@ TEST_P(HackPreview, FillsAnotherClientsWindowAndFollowsItsSize) {
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-first.ppm");
     // A hack maps no window of its own over the saver's and grabs nothing.
-    EXPECT_EQ(ViewableChildrenOf(x, screen_.Root()).size(), 1u) << "only the host is mapped" << HackLog();
+    EXPECT_EQ(ViewableChildrenOf(x, screen_.Root()).size(), 1u)
+        << "only the host is mapped" << HackLog();
     EXPECT_TRUE(CanGrabKeyboardAndPointer(x, screen_.Root())) << HackLog();
 
     box = {60, 40, 720, 540};
     XMoveResizeWindow(x, host, box.x, box.y, box.width, box.height);
     XSync(x, False);
-    EXPECT_TRUE(PollUntil(10s, [&] {
-        const std::optional<WindowBox> now = ChildBox(x, host);
-        return now && now->width == box.width && now->height == box.height;
-    })) << "the child did not follow the host to its new size"
-        << HackLog();
+    EXPECT_TRUE(PollUntil(10s,
+                          [&] {
+                              const std::optional<WindowBox> now = ChildBox(x, host);
+                              return now && now->width == box.width && now->height == box.height;
+                          }))
+        << "the child did not follow the host to its new size" << HackLog();
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-resized.ppm");
 
@@ -120,8 +122,11 @@ TEST_F(HackTest, TakesItsSettingsAndShowsTheFrameRateInTheCorner) {
     ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); })) << HackLog();
     ExpectDiscsWithTrailsFramedOnTheMiddle([&] { return TakeScreenshotOf(x, box); },
                                            logPrefix_ + "-settings.ppm");
-    ExpectFrameRateShown([&] { return TakeScreenshotOf(x, {box.x, box.y, 160, 40}); }, 10s, 40,
-                         logPrefix_ + "-corner.ppm", HackLog());
+    ExpectFrameRateShown(
+        [&] {
+            return TakeScreenshotOf(x, {box.x, box.y, 160, 40});
+        },
+        10s, 40, logPrefix_ + "-corner.ppm", HackLog());
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
@@ -149,11 +154,15 @@ TEST_P(HackInAPreviewPane, ShowsTheScene) {
     const WindowBox box = {200, 100, pane.width, pane.height};
     const Window host = MakeHostWindow(x, DefaultScreen(x), box, false);
     StartHack(screen_.Name(), {"--window-id", HexId(host)});
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        const Screenshot shot = TakeScreenshotOf(x, box);
-        return std::all_of(std::begin(kBodyColours), std::end(kBodyColours),
-                           [&](const Rgb& colour) { return FindDisc(shot, colour).count > 0; });
-    })) << "the pane never showed all three bodies at once" << HackLog();
+    ASSERT_TRUE(PollUntil(30s,
+                          [&] {
+                              const Screenshot shot = TakeScreenshotOf(x, box);
+                              return std::all_of(std::begin(kBodyColours), std::end(kBodyColours),
+                                                 [&](const Rgb& colour) {
+                                                     return FindDisc(shot, colour).count > 0;
+                                                 });
+                          }))
+        << "the pane never showed all three bodies at once" << HackLog();
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
 }
 
@@ -228,8 +237,7 @@ TEST_F(HackTest, EndsWithZeroWhenItsWindowIsDestroyed) {
     XSync(x, False);
     const std::optional<ProcessEnd> end = hack_.WaitForEnd(2s);
 
-    ASSERT_TRUE(end.has_value()) << "still running 2 s after its window was destroyed"
-                                 << HackLog();
+    ASSERT_TRUE(end.has_value()) << "still running 2 s after its window was destroyed" << HackLog();
     EXPECT_TRUE(end->exited && end->code == 0) << Describe(*end) << HackLog();
 }
 
@@ -263,14 +271,15 @@ TEST_P(HackHostGoes, EndsQuietly) {
     for (int run = 0; run < kRuns; ++run) {
         const Window host = MakeHostWindow(x, DefaultScreen(x), {0, 0, 320, 240}, false);
         ChildProcess hack;
-        ASSERT_TRUE(hack.Start({kHack, "--window-id", HexId(host)},
-                               EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
-                                                         {"XSCREENSAVER_WINDOW"}),
-                               logPrefix_ + "-hack"));
+        ASSERT_TRUE(hack.Start(
+            {kHack, "--window-id", HexId(host)},
+            EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}, {"XSCREENSAVER_WINDOW"}),
+            logPrefix_ + "-hack"));
         const int wait = milliseconds(random);
         if (GetParam().when != HostGoes::SoonAfterStart) {
             ASSERT_TRUE(PollUntil(30s, [&] { return ChildBox(x, host).has_value(); }))
-                << "run " << run << ": no child appeared\n" << hack.Errors();
+                << "run " << run << ": no child appeared\n"
+                << hack.Errors();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         if (GetParam().when == HostGoes::RightAfterSigterm) {
@@ -281,10 +290,9 @@ TEST_P(HackHostGoes, EndsQuietly) {
         const std::optional<ProcessEnd> end = hack.WaitForEnd(10s);
         ASSERT_TRUE(end.has_value()) << "run " << run << ": still running 10 s after its host went";
         const std::string errors = hack.Errors();
-        const std::string context = "run " + std::to_string(run) + " (seed " +
-                                    std::to_string(seed) + ", host gone after " +
-                                    std::to_string(wait) + " ms): " + Describe(*end) +
-                                    "\nthe hack's stderr:\n" + errors;
+        const std::string context =
+            "run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", host gone after " +
+            std::to_string(wait) + " ms): " + Describe(*end) + "\nthe hack's stderr:\n" + errors;
         if (GetParam().when == HostGoes::RightAfterSigterm) {
             ASSERT_TRUE(!end->exited && end->code == SIGTERM) << context;
             ASSERT_EQ(errors, "") << context;
@@ -330,11 +338,12 @@ TEST_F(HackTest, LetsTheScreenBlankWhileItRuns) {
     XResetScreenSaver(x);
     XSync(x, False);
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    EXPECT_TRUE(PollUntil(10s, [&] {
-        XScreenSaverQueryInfo(x, screen_.Root(), info);
-        return info->state == ScreenSaverOn;
-    })) << "the screen did not blank while the hack ran"
-        << HackLog();
+    EXPECT_TRUE(PollUntil(10s,
+                          [&] {
+                              XScreenSaverQueryInfo(x, screen_.Root(), info);
+                              return info->state == ScreenSaverOn;
+                          }))
+        << "the screen did not blank while the hack ran" << HackLog();
     XFree(info);
 
     ExpectSigtermEndsItCleanly([&] { return !ChildBox(x, host).has_value(); });
@@ -359,10 +368,13 @@ TEST_P(HackByHand, OpensAnOrdinaryWindowThatTheUserEnds) {
     Display* x = screen_.Connection();
     StartHack(screen_.Name(), {});
     Window window = 0;
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        window = FindViewableWindow(x, "Quorandel").value_or(0);
-        return window != 0 || !hack_.Running();
-    }) && window != 0) << "no window titled Quorandel appeared" << HackLog();
+    ASSERT_TRUE(PollUntil(30s,
+                          [&] {
+                              window = FindViewableWindow(x, "Quorandel").value_or(0);
+                              return window != 0 || !hack_.Running();
+                          }) &&
+                window != 0)
+        << "no window titled Quorandel appeared" << HackLog();
     const WindowBox box = BoxOf(x, window);
     EXPECT_LT(box.width, screen_.Width());
     EXPECT_LT(box.height, screen_.Height());
@@ -429,10 +441,10 @@ TEST_F(HackTest, TwoStartedTogetherShowSystemsOfTheirOwn) {
         MakeHostWindow(x, DefaultScreen(x), {kSide + kGap, 0, kSide, kSide}, false);
     ChildProcess second;
     StartHack(screen_.Name(), {"--window-id", HexId(left)});
-    ASSERT_TRUE(second.Start({kHack, "--window-id", HexId(right)},
-                             EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()},
-                                                       {"XSCREENSAVER_WINDOW"}),
-                             logPrefix_ + "-second-hack"));
+    ASSERT_TRUE(second.Start(
+        {kHack, "--window-id", HexId(right)},
+        EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}, {"XSCREENSAVER_WINDOW"}),
+        logPrefix_ + "-second-hack"));
     ASSERT_TRUE(PollUntil(30s, [&] {
         return ChildBox(x, left).has_value() && ChildBox(x, right).has_value();
     })) << HackLog();

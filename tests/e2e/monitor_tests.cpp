@@ -67,10 +67,12 @@ protected:
         box.height = height;
         XResizeWindow(x, host, width, height);
         XSync(x, False);
-        ASSERT_TRUE(PollUntil(10s, [&] {
-            const std::optional<WindowBox> now = ChildBox(x, host);
-            return now && now->width == width && now->height == height;
-        })) << "the child did not follow the host to " << width << " x " << height << HackLog();
+        ASSERT_TRUE(PollUntil(10s,
+                              [&] {
+                                  const std::optional<WindowBox> now = ChildBox(x, host);
+                                  return now && now->width == width && now->height == height;
+                              }))
+            << "the child did not follow the host to " << width << " x " << height << HackLog();
     }
 
     RfbClient viewer_;
@@ -116,10 +118,9 @@ TEST_P(HackOnTwoMonitors, ShowsAPaneOnTheSmallerOneAsAMiniatureOfItsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Native, HackOnTwoMonitors,
-    testing::Values(TwoMonitorsLayout{"smaller_on_the_right", {0, 0, 1600, 900},
-                                      {1600, 0, 1024, 768}},
-                    TwoMonitorsLayout{"smaller_on_the_left", {1024, 0, 1600, 900},
-                                      {0, 0, 1024, 768}}),
+    testing::Values(
+        TwoMonitorsLayout{"smaller_on_the_right", {0, 0, 1600, 900}, {1600, 0, 1024, 768}},
+        TwoMonitorsLayout{"smaller_on_the_left", {1024, 0, 1600, 900}, {0, 0, 1024, 768}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Screen 1 of a display of two X screens, smaller than screen 0: the hack on

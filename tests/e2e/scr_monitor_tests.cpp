@@ -16,8 +16,8 @@
 #include "harness/rfb_client.h"
 #include "harness/scene_checks.h"
 #include "harness/virtual_screen.h"
-#include "wine_programs.h"
 #include "harness/x_client.h"
+#include "wine_programs.h"
 
 namespace {
 
@@ -80,25 +80,29 @@ TEST_P(ScrUnderWineOnTwoMonitors, PlaysOnThePrimaryMonitorAndLeavesTheOtherBlack
     // The pointer rests on the primary monitor, as on an idle desktop.
     MovePointerTo(x, layout.primary.x + layout.primary.width / 2,
                   layout.primary.y + layout.primary.height / 2);
-    ASSERT_TRUE(saver_.Start({QUORANDEL_WINE, scr, "/s"},
-                             EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(),
-                                                        "WINEPREFIX=" + WinePrefix(),
-                                                        "WINEDEBUG=-all",
-                                                        "WINEDLLOVERRIDES=mscoree,mshtml="}),
-                             logPrefix_ + "-saver"));
+    ASSERT_TRUE(saver_.Start(
+        {QUORANDEL_WINE, scr, "/s"},
+        EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(), "WINEPREFIX=" + WinePrefix(),
+                                   "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="}),
+        logPrefix_ + "-saver"));
     Window window = 0;
-    ASSERT_TRUE(PollUntil(60s, [&] {
-        window = FindViewableWindow(x, "Quorandel").value_or(0);
-        return window != 0 || !saver_.Running();
-    }) && window != 0) << "no window titled Quorandel appeared" << SaverLog();
+    ASSERT_TRUE(PollUntil(60s,
+                          [&] {
+                              window = FindViewableWindow(x, "Quorandel").value_or(0);
+                              return window != 0 || !saver_.Running();
+                          }) &&
+                window != 0)
+        << "no window titled Quorandel appeared" << SaverLog();
 
     // One window over the whole desktop.
     WindowBox box{};
-    ASSERT_TRUE(PollUntil(10s, [&] {
-        box = BoxOf(x, window);
-        return box.x == 0 && box.y == 0 && box.width == layout.width &&
-               box.height == layout.height;
-    })) << "the window does not cover both monitors: " << box.width << " x " << box.height
+    ASSERT_TRUE(PollUntil(10s,
+                          [&] {
+                              box = BoxOf(x, window);
+                              return box.x == 0 && box.y == 0 && box.width == layout.width &&
+                                     box.height == layout.height;
+                          }))
+        << "the window does not cover both monitors: " << box.width << " x " << box.height
         << " at (" << box.x << ", " << box.y << ")" << SaverLog();
     ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshot(x)); }))
         << "no disc was drawn" << SaverLog();
@@ -116,12 +120,10 @@ TEST_P(ScrUnderWineOnTwoMonitors, PlaysOnThePrimaryMonitorAndLeavesTheOtherBlack
 // it, above it.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ScrUnderWineOnTwoMonitors,
-    testing::Values(ScrLayout{"other_on_the_right", 2624, 900, {0, 0, 1600, 900},
-                              {1600, 0, 1024, 768}},
-                    ScrLayout{"other_on_the_left", 2624, 900, {1024, 0, 1600, 900},
-                              {0, 0, 1024, 768}},
-                    ScrLayout{"other_above", 1600, 1668, {0, 768, 1600, 900},
-                              {0, 0, 1024, 768}}),
+    testing::Values(
+        ScrLayout{"other_on_the_right", 2624, 900, {0, 0, 1600, 900}, {1600, 0, 1024, 768}},
+        ScrLayout{"other_on_the_left", 2624, 900, {1024, 0, 1600, 900}, {0, 0, 1024, 768}},
+        ScrLayout{"other_above", 1600, 1668, {0, 768, 1600, 900}, {0, 0, 1024, 768}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,16 +8,16 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "harness/child_process.h"
 #include "harness/frame_analysis.h"
 #include "harness/scene_checks.h"
 #include "harness/virtual_screen.h"
-#include "wine_programs.h"
 #include "harness/x_client.h"
+#include "wine_programs.h"
 
 namespace {
 
@@ -59,12 +59,11 @@ protected:
         // The pointer rests in the middle when the saver starts, as it does
         // when a screen saver starts on an idle desktop.
         MovePointerTo(X(), kWidth / 2, kHeight / 2);
-        ASSERT_TRUE(saver_.Start({QUORANDEL_WINE, scr, "/s"},
-                                 EnvironmentWithoutDisplay(
-                                     {"DISPLAY=" + screen_.Name(),
-                                      "WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
-                                      "WINEDLLOVERRIDES=mscoree,mshtml="}),
-                                 logPrefix_ + "-saver"));
+        ASSERT_TRUE(saver_.Start(
+            {QUORANDEL_WINE, scr, "/s"},
+            EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(), "WINEPREFIX=" + WinePrefix(),
+                                       "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="}),
+            logPrefix_ + "-saver"));
         const bool shown = PollUntil(60s, [this] {
             window_ = FindViewableWindow(X(), "Quorandel").value_or(0);
             return window_ != 0 || !saver_.Running();
@@ -102,8 +101,7 @@ protected:
         ChildProcess reg;
         if (!reg.Start(argv,
                        EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name(),
-                                                  "WINEPREFIX=" + WinePrefix(),
-                                                  "WINEDEBUG=-all",
+                                                  "WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
                                                   "WINEDLLOVERRIDES=mscoree,mshtml="}),
                        logPrefix_ + "-reg")) {
             return false;
@@ -133,11 +131,13 @@ TEST_P(ScrUnderWine, CoversTheScreenHidesTheCursorAndEndsWithZeroOnTheUsersAct) 
     // saver is blank, and the saver goes on, however the pointer trembles
     // within that pixel, as a mouse on a desk does, across and down.
     int step = 0;
-    EXPECT_TRUE(PollUntil(30s, [&] {
-        ++step;
-        return CursorHiddenAt(X(), window_, kWidth / 2 + step % 2, kHeight / 2);
-    })) << "the cursor over the saver is not blank"
-        << SaverLog();
+    EXPECT_TRUE(PollUntil(30s,
+                          [&] {
+                              ++step;
+                              return CursorHiddenAt(X(), window_, kWidth / 2 + step % 2,
+                                                    kHeight / 2);
+                          }))
+        << "the cursor over the saver is not blank" << SaverLog();
     for (step = 0; step < 8; ++step) {
         MovePointerTo(X(), kWidth / 2 + step % 2, kHeight / 2 + step / 2 % 2);
         std::this_thread::sleep_for(100ms);
@@ -180,8 +180,11 @@ protected:
 };
 
 TEST_F(ScrUnderWineWithSettings, ShowsTheFrameRateInTheCornerAndTheDiscsWithTheirTrails) {
-    ExpectFrameRateShown([this] { return TakeScreenshotOf(X(), {0, 0, 200, 60}); }, 30s, 20,
-                         logPrefix_ + "-corner.ppm", SaverLog());
+    ExpectFrameRateShown(
+        [this] {
+            return TakeScreenshotOf(X(), {0, 0, 200, 60});
+        },
+        30s, 20, logPrefix_ + "-corner.ppm", SaverLog());
     ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return TakeScreenshot(X()); },
                                            logPrefix_ + "-settings.ppm");
     EXPECT_TRUE(saver_.Running()) << SaverLog();

@@ -34,14 +34,21 @@ protected:
                                 logPrefix_ + "-sway"))
             << user_.Error();
         // Up once it listens for clients and for its commands.
-        ASSERT_TRUE(PollUntil(std::chrono::seconds(30), [this] {
-            FindSockets();
-            return (!waylandDisplay_.empty() && !swaySocket_.empty()) ||
-                   sway_.WaitForEnd(std::chrono::milliseconds(0)).has_value();
-        }) && sway_.Running())
-            << "sway did not start:\n" << sway_.Errors();
-        ASSERT_TRUE(PollUntil(std::chrono::seconds(30), [this] { return Run({SWAYMSG_PROGRAM, "-t", "get_version"}); }))
-            << "sway does not answer its commands:\n" << sway_.Errors();
+        ASSERT_TRUE(PollUntil(std::chrono::seconds(30),
+                              [this] {
+                                  FindSockets();
+                                  return (!waylandDisplay_.empty() && !swaySocket_.empty()) ||
+                                         sway_.WaitForEnd(std::chrono::milliseconds(0)).has_value();
+                              }) &&
+                    sway_.Running())
+            << "sway did not start:\n"
+            << sway_.Errors();
+        ASSERT_TRUE(PollUntil(std::chrono::seconds(30),
+                              [this] {
+                                  return Run({SWAYMSG_PROGRAM, "-t", "get_version"});
+                              }))
+            << "sway does not answer its commands:\n"
+            << sway_.Errors();
     }
 
     void TearDown() override {
@@ -99,11 +106,15 @@ protected:
     void StartProgramWithTheFocus(std::vector<std::string> environment = {}) {
         ASSERT_TRUE(user_.Start(program_run_, {program_}, Environment(std::move(environment)),
                                 logPrefix_ + "-program"));
-        ASSERT_TRUE(PollUntil(std::chrono::seconds(30), [this] {
-            return Run({SWAYMSG_PROGRAM, "[app_id=quorandel con_id=__focused__] nop"}) ||
-                   !program_run_.Running();
-        }) && program_run_.Running())
-            << "the program's window did not get the focus\n" << program_run_.Errors();
+        ASSERT_TRUE(PollUntil(std::chrono::seconds(30),
+                              [this] {
+                                  return Run({SWAYMSG_PROGRAM,
+                                              "[app_id=quorandel con_id=__focused__] nop"}) ||
+                                         !program_run_.Running();
+                              }) &&
+                    program_run_.Running())
+            << "the program's window did not get the focus\n"
+            << program_run_.Errors();
     }
 
     std::string logPrefix_ = LogPrefix();

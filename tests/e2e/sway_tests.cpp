@@ -61,7 +61,8 @@ TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
     // The program's picture is on the output before its mode changes: until
     // then the output shows the desktop.
     ASSERT_TRUE(PollUntil(30s, [this] { return ShowsAnyDisc(ShotOf("HEADLESS-1")); }))
-        << "no disc was drawn\n" << program_run_.Errors();
+        << "no disc was drawn\n"
+        << program_run_.Errors();
 
     ASSERT_TRUE(Run({SWAYMSG_PROGRAM, "output", "HEADLESS-1", "resolution", "1600x900"}));
 
@@ -71,18 +72,20 @@ TEST_F(OnSwayWithTwoOutputs, ShowsBlackBeyondItsPictureOnAnOutputMadeLarger) {
     // repainted for the new mode once two looks at the new size show
     // different frames of the program.
     Screenshot previous;
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        Screenshot shot = ShotOf("HEADLESS-1");
-        if (shot.width != kWidth || shot.height != kHeight || !ShowsAnyDisc(shot)) {
-            return false;
-        }
-        const bool newFrame =
-            previous.width == kWidth &&
-            CropOf(previous, 0, 0, kStartWidth, kStartHeight).pixels !=
-                CropOf(shot, 0, 0, kStartWidth, kStartHeight).pixels;
-        previous = std::move(shot);
-        return newFrame;
-    })) << "the output showed no new frame of the program at its new mode\n"
+    ASSERT_TRUE(PollUntil(
+        30s,
+        [&] {
+            Screenshot shot = ShotOf("HEADLESS-1");
+            if (shot.width != kWidth || shot.height != kHeight || !ShowsAnyDisc(shot)) {
+                return false;
+            }
+            const bool newFrame = previous.width == kWidth &&
+                                  CropOf(previous, 0, 0, kStartWidth, kStartHeight).pixels !=
+                                      CropOf(shot, 0, 0, kStartWidth, kStartHeight).pixels;
+            previous = std::move(shot);
+            return newFrame;
+        }))
+        << "the output showed no new frame of the program at its new mode\n"
         << program_run_.Errors();
 
     ExpectBlackBeyondThePicture([this] { return ShotOf("HEADLESS-1"); }, 3s, kWidth, kHeight,
@@ -153,7 +156,8 @@ TEST_F(OnSwayWithTwoOutputs, HasTheCompositorRepaintOnlyWhatTheFramesChanged) {
     }
     // What the frames are shown over is committed now and then (once a
     // second), with SDL's damage of the whole window: a few in a hundred.
-    EXPECT_LE(wholeRepaints, after / 20) << "of " << after << " commits after the first whole frame";
+    EXPECT_LE(wholeRepaints, after / 20)
+        << "of " << after << " commits after the first whole frame";
 }
 
 }  // namespace

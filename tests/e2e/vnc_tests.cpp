@@ -180,10 +180,13 @@ TEST_P(OnAScreenMadeLarger, ShowsBlackBeyondItsPicture) {
     ChildProcess program;
     Window window = 0;
     ASSERT_TRUE(StartProgram(program, screen, window, prefix));
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        const std::optional<Screenshot> shot = viewer.Capture();
-        return shot && FindDisc(*shot, kBodyColours[0]).count > 0;
-    })) << "no disc was drawn\n" << program.Errors();
+    ASSERT_TRUE(PollUntil(30s,
+                          [&] {
+                              const std::optional<Screenshot> shot = viewer.Capture();
+                              return shot && FindDisc(*shot, kBodyColours[0]).count > 0;
+                          }))
+        << "no disc was drawn\n"
+        << program.Errors();
 
     ASSERT_TRUE(viewer.SetDesktopLayout(kAfter.width, kAfter.height, {kAfter})) << viewer.Error();
     XMoveResizeWindow(x, window, 0, 0, kAfter.width, kAfter.height);

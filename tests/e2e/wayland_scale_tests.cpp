@@ -67,11 +67,11 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directory(runtimeDir_));
         ASSERT_EQ(chown(runtimeDir_.c_str(), owner.st_uid, owner.st_gid), 0);
         ASSERT_EQ(chmod(runtimeDir_.c_str(), 0700), 0);
-        const std::string config = user_.Write(
-            "sway.config", "output * mode " + std::to_string(kOutputWidth) + "x" +
-                               std::to_string(kOutputHeight) +
-                               " scale 2\n"
-                               "default_border none\n");
+        const std::string config =
+            user_.Write("sway.config", "output * mode " + std::to_string(kOutputWidth) + "x" +
+                                           std::to_string(kOutputHeight) +
+                                           " scale 2\n"
+                                           "default_border none\n");
         ASSERT_NE(config, "") << user_.Error();
         ASSERT_TRUE(user_.Start(sway_, {SWAY_PROGRAM, "--config", config}, Environment(),
                                 logPrefix_ + "-sway"))
@@ -135,8 +135,7 @@ protected:
 };
 
 TEST_P(OnAScaledOutput, DrawsTheSceneAtTheOutputsRealPixels) {
-    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return Shoot(); },
-                                           logPrefix_ + "-last.ppm");
+    ExpectDiscsWithTrailsFramedOnTheMiddle([this] { return Shoot(); }, logPrefix_ + "-last.ppm");
     ASSERT_TRUE(quorandel_.Running()) << "the program ended:\n" << quorandel_.Errors();
     const Screenshot shot = Shoot();
     ASSERT_EQ(shot.width, kOutputWidth);

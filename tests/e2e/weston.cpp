@@ -21,9 +21,8 @@ using namespace std::chrono_literals;
         return ::testing::AssertionFailure() << "could not start " << WESTON_PROGRAM;
     }
     const std::string path = runtimeDir + "/" + socket;
-    PollUntil(30s, [&] {
-        return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value();
-    });
+    PollUntil(
+        30s, [&] { return access(path.c_str(), F_OK) == 0 || weston.WaitForEnd(0ms).has_value(); });
     if (access(path.c_str(), F_OK) != 0 || !weston.Running()) {
         return ::testing::AssertionFailure() << "weston did not start:\n" << weston.Errors();
     }

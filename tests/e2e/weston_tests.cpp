@@ -14,8 +14,8 @@
 #include "harness/child_process.h"
 #include "harness/frame_analysis.h"
 #include "harness/scene_checks.h"
-#include "harness/virtual_screen.h"
 #include "harness/temporary_directory.h"
+#include "harness/virtual_screen.h"
 #include "harness/x_client.h"
 #include "weston.h"
 
@@ -50,12 +50,11 @@ protected:
         ASSERT_FALSE(runtimeDir_.empty());
         ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb"))
             << screen_.Error();
-        ASSERT_TRUE(StartWeston(compositor_,
-                                {"--backend=x11-backend.so",
-                                 "--width=" + std::to_string(kScreenWidth),
-                                 "--height=" + std::to_string(kScreenHeight)},
-                                runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()},
-                                logPrefix_ + "-weston"));
+        ASSERT_TRUE(StartWeston(
+            compositor_,
+            {"--backend=x11-backend.so", "--width=" + std::to_string(kScreenWidth),
+             "--height=" + std::to_string(kScreenHeight)},
+            runtimeDir_, kSocket, {"DISPLAY=" + screen_.Name()}, logPrefix_ + "-weston"));
 
         std::vector<std::string> variables = ProgramVariables();
         if (GetParam().wholeSocketPath) {
@@ -65,9 +64,8 @@ protected:
                                                "XDG_RUNTIME_DIR=" + runtimeDir_});
         }
         const std::vector<std::string> environment = EnvironmentWithoutDisplay(
-            variables,
-            GetParam().wholeSocketPath ? std::vector<std::string>{"XDG_RUNTIME_DIR"}
-                                       : std::vector<std::string>{});
+            variables, GetParam().wholeSocketPath ? std::vector<std::string>{"XDG_RUNTIME_DIR"}
+                                                  : std::vector<std::string>{});
         ASSERT_TRUE(
             program_.Start({QUORANDEL_NATIVE_PROGRAM}, environment, logPrefix_ + "-program"));
         const bool drawn = PollUntil(60s, [this] {
@@ -75,7 +73,8 @@ protected:
         });
         const std::optional<ProcessEnd> end = program_.WaitForEnd(0ms);
         ASSERT_FALSE(end.has_value()) << "the program ended before the test (" << Describe(*end)
-                                      << ")\nthe program's stderr:\n" << program_.Errors();
+                                      << ")\nthe program's stderr:\n"
+                                      << program_.Errors();
         ASSERT_TRUE(drawn) << "no disc was drawn\nthe program's stderr:\n" << program_.Errors();
     }
 
@@ -160,11 +159,11 @@ TEST_P(OnWaylandWithoutASeat, SaysSoInOneLineAndFails) {
     ASSERT_TRUE(StartWeston(compositor, {"--backend=headless-backend.so"}, runtimeDir,
                             "quorandel-e2e", {}, prefix + "-weston"));
     ChildProcess program;
-    ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
-                              EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=quorandel-e2e",
-                                                         std::string("XDG_RUNTIME_DIR=") +
-                                                             runtimeDir}),
-                              prefix + "-program"));
+    ASSERT_TRUE(
+        program.Start({QUORANDEL_NATIVE_PROGRAM},
+                      EnvironmentWithoutDisplay({"WAYLAND_DISPLAY=quorandel-e2e",
+                                                 std::string("XDG_RUNTIME_DIR=") + runtimeDir}),
+                      prefix + "-program"));
 
     const std::optional<ProcessEnd> end = program.WaitForEnd(10s);
 

@@ -40,15 +40,16 @@ protected:
     }
 
     // Starts a copy and waits until its window is shown and has the focus.
-    void StartCopy(ChildProcess& program, const std::string& name, Window& window,
-                   Window other) {
+    void StartCopy(ChildProcess& program, const std::string& name, Window& window, Window other) {
         ASSERT_TRUE(program.Start({QUORANDEL_NATIVE_PROGRAM},
                                   EnvironmentWithoutDisplay({"DISPLAY=" + screen_.Name()}),
                                   logPrefix_ + "-" + name));
-        ASSERT_TRUE(PollUntil(30s, [&] {
-            window = FindViewableWindow(X(), "Quorandel", other).value_or(0);
-            return window != 0 && FocusOf(X()) == window;
-        })) << "the " << name << " copy's window did not appear and take the focus\n"
+        ASSERT_TRUE(PollUntil(30s,
+                              [&] {
+                                  window = FindViewableWindow(X(), "Quorandel", other).value_or(0);
+                                  return window != 0 && FocusOf(X()) == window;
+                              }))
+            << "the " << name << " copy's window did not appear and take the focus\n"
             << program.Errors();
     }
 
@@ -136,10 +137,12 @@ TEST(StartedWithTheFocusOnNone, HandsItToThePointerAsItEnds) {
                               EnvironmentWithoutDisplay({"DISPLAY=" + screen.Name()}),
                               prefix + "-program"));
     Window window = 0;
-    ASSERT_TRUE(PollUntil(30s, [&] {
-        window = FindViewableWindow(x, "Quorandel").value_or(0);
-        return window != 0 && FocusOf(x) == window;
-    })) << "the window did not appear and take the focus\n"
+    ASSERT_TRUE(PollUntil(30s,
+                          [&] {
+                              window = FindViewableWindow(x, "Quorandel").value_or(0);
+                              return window != 0 && FocusOf(x) == window;
+                          }))
+        << "the window did not appear and take the focus\n"
         << program.Errors();
     const Screenshot before = TakeScreenshot(x);
     ASSERT_TRUE(PollUntil(30s, [&] { return TakeScreenshot(x).pixels != before.pixels; }))

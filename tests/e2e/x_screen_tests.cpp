@@ -29,7 +29,7 @@ constexpr int kScreenHeight = 1080;
 struct ProgramKind {
     const char* name;
     bool underWine;
-    int depth;  // of the X screen it runs on
+    int depth;                 // of the X screen it runs on
     bool sharedMemory = true;  // whether that screen offers MIT-SHM
 };
 
@@ -48,9 +48,8 @@ class EndToEndTest : public testing::TestWithParam<ProgramKind> {
 protected:
     void SetUp() override {
         logPrefix_ = LogPrefix();
-        ASSERT_TRUE(
-            screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb",
-                          ScreenAt(GetParam().depth, GetParam().sharedMemory)))
+        ASSERT_TRUE(screen_.Start(kScreenWidth, kScreenHeight, logPrefix_ + "-xvfb",
+                                  ScreenAt(GetParam().depth, GetParam().sharedMemory)))
             << screen_.Error();
         StartProgram();
         if (HasFatalFailure()) {
@@ -76,9 +75,8 @@ protected:
                 << ": build it first (make build-win32), or set QUORANDEL_WIN32_DIR to the "
                    "directory of a win32 build";
             argv = {QUORANDEL_WINE, exe};
-            variables.insert(variables.end(),
-                             {"WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
-                              "WINEDLLOVERRIDES=mscoree,mshtml="});
+            variables.insert(variables.end(), {"WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all",
+                                               "WINEDLLOVERRIDES=mscoree,mshtml="});
         } else {
             argv = {QUORANDEL_NATIVE_PROGRAM};
         }
@@ -204,10 +202,9 @@ TEST_P(OnAnUnshowableScreen, SaysItCouldNotOpenItsWindowAndFails) {
     EXPECT_FALSE(FindViewableWindow(screen.Connection(), "Quorandel").has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen, testing::Values(8),
-                         [](const auto& info) {
-                             return "palette_" + std::to_string(info.param) + "bit";
-                         });
+INSTANTIATE_TEST_SUITE_P(Native, OnAnUnshowableScreen, testing::Values(8), [](const auto& info) {
+    return "palette_" + std::to_string(info.param) + "bit";
+});
 
 // How the program's run ends from outside: a signal is a request to end (0,
 // nothing said), an X server that goes is a lost display (one line, 1).
@@ -234,7 +231,8 @@ TEST_P(EndedFromOutside, EndsAsTheCaseWants) {
                               prefix + "-program"));
     // In its frame loop: a disc was drawn.
     ASSERT_TRUE(PollUntil(30s, [&] { return ShowsAnyDisc(TakeScreenshot(screen.Connection())); }))
-        << "no disc was drawn\n" << program.Errors();
+        << "no disc was drawn\n"
+        << program.Errors();
 
     GetParam().end(screen, program);
 
@@ -246,10 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OutsideEndCase{"x_server_killed",
                        [](VirtualScreen& screen, ChildProcess&) { screen.KillServer(); }, 1, true},
-        OutsideEndCase{"sigterm", [](VirtualScreen&, ChildProcess& p) { p.Terminate(); }, 0,
-                       false},
-        OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0,
-                       false}),
+        OutsideEndCase{"sigterm", [](VirtualScreen&, ChildProcess& p) { p.Terminate(); }, 0, false},
+        OutsideEndCase{"sigint", [](VirtualScreen&, ChildProcess& p) { p.Interrupt(); }, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<std::string> EnvironmentWithoutDisplay(const std::vector<std::string
 
 // What a child gets besides its arguments and environment.
 struct StartOptions {
-    int passFd = -1;               // given to the child as descriptor 3
+    int passFd = -1;                    // given to the child as descriptor 3
     std::string workingDirectory = {};  // empty: the test's own
 };
 

@@ -32,9 +32,9 @@ void PlainRenderer::Frame(const std::vector<Body>& bodies, const ViewFrame& view
     EllipseSpan spans[128];
     for (const Body& body : bodies) {
         const DiscPlacement disc = PlaceDisc(body, view, width, height);
-        const int count = EllipseSpans(disc.screenX - disc.radius, disc.screenY - disc.radius,
-                                       disc.screenX + disc.radius, disc.screenY + disc.radius,
-                                       spans, 128);
+        const int count =
+            EllipseSpans(disc.screenX - disc.radius, disc.screenY - disc.radius,
+                         disc.screenX + disc.radius, disc.screenY + disc.radius, spans, 128);
         for (int i = 0; i < count; ++i) {
             const EllipseSpan& span = spans[i];
             if (span.y < 0 || span.y >= height) {
@@ -78,11 +78,11 @@ void ExpectPlainFrames(const IdentityCase& c, const RenderSurfaces& surfaces,
         ++drawn;
         plain.Frame(g_bodies, ComputeViewFrame(g_bodies, c.width, c.height).view);
         const long back = FirstDifference(surfaces.backDC, plain.back, c.width, c.height);
-        ASSERT_EQ(back, -1) << "back buffer differs after pass " << i << " at ("
-                            << back % c.width << ", " << back / c.width << ")";
+        ASSERT_EQ(back, -1) << "back buffer differs after pass " << i << " at (" << back % c.width
+                            << ", " << back / c.width << ")";
         const long shown = FirstDifference(surfaces.windowDC, plain.window, c.width, c.height);
-        ASSERT_EQ(shown, -1) << "window differs after pass " << i << " at ("
-                             << shown % c.width << ", " << shown / c.width << ")";
+        ASSERT_EQ(shown, -1) << "window differs after pass " << i << " at (" << shown % c.width
+                             << ", " << shown / c.width << ")";
     }
     EXPECT_GT(drawn, 1000);
     EXPECT_GT(restarts, 0);

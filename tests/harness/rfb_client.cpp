@@ -293,9 +293,9 @@ std::optional<Screenshot> RfbClient::Capture() {
     }
     Screenshot shot = frame_;
     for (std::uint32_t& p : shot.pixels) {
-        const Rgb c = shot.Shown(Rgb{static_cast<int>((p >> 16) & 0xFF),
-                                     static_cast<int>((p >> 8) & 0xFF),
-                                     static_cast<int>(p & 0xFF)});
+        const Rgb c =
+            shot.Shown(Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF)});
         p = static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
     }
     return shot;

@@ -80,7 +80,8 @@ bool ShowsAnyDisc(const Screenshot& shot) {
 }
 
 void ExpectFrameRateShown(const std::function<Screenshot()>& shoot, std::chrono::milliseconds limit,
-                          int leastWhite, const std::string& failureShot, const std::string& context) {
+                          int leastWhite, const std::string& failureShot,
+                          const std::string& context) {
     Screenshot corner;
     const bool shown = PollUntil(limit, [&] {
         corner = shoot();

@@ -53,7 +53,8 @@ void ExpectBlackBeyondThePicture(const std::function<Screenshot()>& shoot,
 // look at `failureShot`. (Wine smooths its font, so its text has fewer pure
 // white pixels than our layer's.)
 void ExpectFrameRateShown(const std::function<Screenshot()>& shoot, std::chrono::milliseconds limit,
-                          int leastWhite, const std::string& failureShot, const std::string& context);
+                          int leastWhite, const std::string& failureShot,
+                          const std::string& context);
 
 // Looks at `shoot()` for up to a minute until each colour has shown a fading
 // trail and three frames have shown all three discs whole with their mean

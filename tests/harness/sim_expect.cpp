@@ -30,13 +30,11 @@ struct MotionField {
 };
 
 constexpr MotionField kMotionFields[] = {
-    {"x", &Body::x, &Motion::x},    {"y", &Body::y, &Motion::y},
-    {"vx", &Body::vx, &Motion::vx}, {"vy", &Body::vy, &Motion::vy},
-    {"ax", &Body::ax, &Motion::ax}, {"ay", &Body::ay, &Motion::ay},
+    {"x", &Body::x, &Motion::x},    {"y", &Body::y, &Motion::y},    {"vx", &Body::vx, &Motion::vx},
+    {"vy", &Body::vy, &Motion::vy}, {"ax", &Body::ax, &Motion::ax}, {"ay", &Body::ay, &Motion::ay},
 };
 
-void AppendDifference(std::string& differences, const char* field, double actual,
-                      double expected) {
+void AppendDifference(std::string& differences, const char* field, double actual, double expected) {
     if (BitsOf(actual) != BitsOf(expected)) {
         differences += std::string("\n  ") + field + " is " + Describe(actual) + ", expected " +
                        Describe(expected);
@@ -66,14 +64,13 @@ double FromBits(std::uint64_t bits) {
     return value;
 }
 
-testing::AssertionResult SameBits(const char* actualText, const char* expectedText,
-                                  double actual, double expected) {
+testing::AssertionResult SameBits(const char* actualText, const char* expectedText, double actual,
+                                  double expected) {
     if (BitsOf(actual) == BitsOf(expected)) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure()
-           << actualText << " is " << Describe(actual) << "\n"
-           << expectedText << " is " << Describe(expected);
+    return testing::AssertionFailure() << actualText << " is " << Describe(actual) << "\n"
+                                       << expectedText << " is " << Describe(expected);
 }
 
 testing::AssertionResult HasMotion(const Body& actual, const Motion& expected) {

@@ -17,8 +17,8 @@ double FromBits(std::uint64_t bits);
 
 // Predicate formatter: passes only when both doubles have the same bits, so
 // +0 differs from -0 and one ulp is a failure.
-testing::AssertionResult SameBits(const char* actualText, const char* expectedText,
-                                  double actual, double expected);
+testing::AssertionResult SameBits(const char* actualText, const char* expectedText, double actual,
+                                  double expected);
 
 #define EXPECT_SAME_BITS(actual, expected) EXPECT_PRED_FORMAT2(SameBits, actual, expected)
 

@@ -16,4 +16,3 @@ HWND CreatePopupWindow(LPCWSTR className, WNDPROC procedure, DWORD style, int wi
 // of what it is sent matters: its procedure leaves every message to
 // DefWindowProcW and records nothing, so it allocates nothing either.
 HWND CreateQuietWindow(int width, int height);
-

@@ -55,8 +55,8 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
     const std::string screen = "0";
     const std::string depth = "x" + std::to_string(options.depth);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3", "-screen", screen,
-                                     size + depth, "-nolisten", "tcp"};
+    std::vector<std::string> argv = {XVFB_PROGRAM, "-displayfd", "3",         "-screen",
+                                     screen,       size + depth, "-nolisten", "tcp"};
     if (!options.vncPixelFormat.empty()) {
         const std::string directory = MakeTemporaryDirectory("quorandel-e2e-vnc");
         if (directory.empty()) {
@@ -66,10 +66,23 @@ bool VirtualScreen::Start(int width, int height, const std::string& logPrefix,
         socketDirectory_ = directory;
         rfbSocket_ = socketDirectory_ + "/rfb";
         // No TCP port at all: viewers come through the socket only.
-        argv = {XVNC_PROGRAM, "-displayfd", "3", "-geometry", size,
-                "-depth", std::to_string(options.depth), "-pixelformat", options.vncPixelFormat,
-                "-rfbport", "-1", "-rfbunixpath", rfbSocket_, "-SecurityTypes", "None",
-                "-nolisten", "tcp"};
+        argv = {XVNC_PROGRAM,
+                "-displayfd",
+                "3",
+                "-geometry",
+                size,
+                "-depth",
+                std::to_string(options.depth),
+                "-pixelformat",
+                options.vncPixelFormat,
+                "-rfbport",
+                "-1",
+                "-rfbunixpath",
+                rfbSocket_,
+                "-SecurityTypes",
+                "None",
+                "-nolisten",
+                "tcp"};
     }
     if (!options.sharedMemory) {
         argv.insert(argv.end(), {"-extension", "MIT-SHM"});

@@ -47,8 +47,8 @@ ChannelField FieldOf(unsigned long mask) {
 
 // The top 8 bits of the channel (fewer, moved up, where it has fewer).
 std::uint32_t Top8(unsigned long pixel, ChannelField field) {
-    const auto value = static_cast<std::uint32_t>((pixel >> field.shift) &
-                                                  ((1ul << field.bits) - 1));
+    const auto value =
+        static_cast<std::uint32_t>((pixel >> field.shift) & ((1ul << field.bits) - 1));
     return field.bits >= 8 ? value >> (field.bits - 8) : value << (8 - field.bits);
 }
 
@@ -86,8 +86,7 @@ std::vector<Window> ViewableChildrenOf(Display* display, Window window) {
     return viewable;
 }
 
-std::optional<Window> FindViewableWindow(Display* display, const std::string& title,
-                                         Window other) {
+std::optional<Window> FindViewableWindow(Display* display, const std::string& title, Window other) {
     for (Window window : ViewableChildrenOf(display, DefaultRootWindow(display))) {
         if (window != other && HasTitle(display, window, title)) {
             return window;

@@ -201,12 +201,12 @@ TEST_F(RenderFrameTest, WindowShowsTheBackBufferAfterEveryFrameAndTrailsFade) {
 // last column and row of a tile too.
 TEST_F(RenderFrameTest, WindowShowsEveryFadedPixelUpToTheTileEdges) {
     const RECT patches[] = {
-        {64, 16, 128, 32},    // one whole tile
-        {100, 140, 128, 160}, // ending on a tile's right and bottom edges
-        {256, 320, 270, 330}, // beginning on a tile's left and top edges
-        {191, 47, 192, 48},   // a tile's last pixel alone
-        {780, 580, 800, 600}, // the screen's far corner
-        {0, 0, 20, 20},       // the screen's origin
+        {64, 16, 128, 32},     // one whole tile
+        {100, 140, 128, 160},  // ending on a tile's right and bottom edges
+        {256, 320, 270, 330},  // beginning on a tile's left and top edges
+        {191, 47, 192, 48},    // a tile's last pixel alone
+        {780, 580, 800, 600},  // the screen's far corner
+        {0, 0, 20, 20},        // the screen's origin
     };
     FillColor(surfaces_.backDC, {0, 0, kWidth, kHeight}, 0);
     for (const RECT& patch : patches) {

@@ -4,8 +4,8 @@
 // single differently rounded operation (a fused multiply-add, a regrouped sum,
 // an x87 intermediate) into a visible difference, so any such build fault or
 // change to the arithmetic fails here.
-#include "sim/simulation.h"
 #include "harness/sim_expect.h"
+#include "sim/simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Drawing a fresh system: which draw feeds which field, how many draws a reset
 // takes, and that the plain reset takes them from rand().
-#include "sim/simulation.h"
 #include "harness/sim_expect.h"
+#include "sim/simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +54,8 @@ const ScriptCase kScriptCases[] = {
      {399, 399, 399, 399, 399, 399, 399, 399, 399, 399, 399, 399, 399, 399, 399},
      {{399, 199, 199, -51, -51}, {399, 199, 199, -51, -51}, {399, 199, 199, -51, -51}}},
     {"largest draws of both C runtimes and the wrap points",
-     {kMsvcrtRandMax, kGlibcRandMax, 399, 299, 300,
-      299, 400, kGlibcRandMax, kMsvcrtRandMax, kGlibcRandMax,
-      300, 199, 200, 149, 150},
+     {kMsvcrtRandMax, kGlibcRandMax, 399, 299, 300, 299, 400, kGlibcRandMax, kMsvcrtRandMax,
+      kGlibcRandMax, 300, 199, 200, 149, 150},
      {{367, -153, 199, 149, -150}, {599, -200, -153, -83, 97}, {300, -1, 0, -1, 0}}},
 };
 

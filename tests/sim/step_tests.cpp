@@ -1,7 +1,7 @@
 // One step of gravity: the exact arithmetic on known systems, the order in
 // which the bodies move, and what a step must leave alone.
-#include "sim/simulation.h"
 #include "harness/sim_expect.h"
+#include "sim/simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST(GravityStep, SequentialUpdateBreaksMirrorSymmetry) {
 // A step changes only motion: the list keeps its length, order, storage,
 // masses and colours however long the system runs, through close encounters.
 TEST(GravityStep, KeepsMassColorAndOrder) {
-    constexpr StartBody start[3] = {{599, 0, 0, 0, 1}, {300, 1, 0, 0, -1}, {451, -200, 199, 149, 0}};
+    constexpr StartBody start[3] = {
+        {599, 0, 0, 0, 1}, {300, 1, 0, 0, -1}, {451, -200, 199, 149, 0}};
     PlaceBodies(start);
     const Body* storage = g_bodies.data();
 

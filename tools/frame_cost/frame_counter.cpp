@@ -26,9 +26,9 @@
 // nanoseconds from /proc/PID/task/TID/schedstat and summed: /proc/PID/stat's
 // clock ticks (10 ms) would be too coarse for a few seconds of a light
 // program. A thread that starts between the two readings counts from its
-// start; one that ends between them is left out (none does once warmed up). The counter makes itself a child subreaper, so processes that
-// PROGRAM's processes leave behind (Wine's server and services detach
-// themselves) stay its descendants and are counted and ended with it.
+// start; one that ends between them is left out (none does once warmed up). The counter makes
+// itself a child subreaper, so processes that PROGRAM's processes leave behind (Wine's server and
+// services detach themselves) stay its descendants and are counted and ended with it.
 //
 // With --root the frames are those drawn on the root window (an XScreenSaver
 // hack run with -root); with --no-window the counter waits for no window and
@@ -50,13 +50,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <optional>

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "app/frame_loop.h"
+#include "harness/test_windows.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "harness/test_windows.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
     }
     const long endMemory = ResidentKilobytes();
     const DWORD endObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    std::printf("soak: %ld passes, %ld restarts; resident memory %ld -> %ld KiB; GDI objects %lu -> %lu\n",
-                passes, restarts, startMemory, endMemory, static_cast<unsigned long>(startObjects),
-                static_cast<unsigned long>(endObjects));
+    std::printf(
+        "soak: %ld passes, %ld restarts; resident memory %ld -> %ld KiB; GDI objects %lu -> %lu\n",
+        passes, restarts, startMemory, endMemory, static_cast<unsigned long>(startObjects),
+        static_cast<unsigned long>(endObjects));
     const bool steady = endMemory <= startMemory && endObjects <= startObjects;
     std::printf("soak: %s\n", steady ? "steady" : "GREW");
     return steady ? 0 : 1;

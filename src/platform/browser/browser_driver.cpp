@@ -12,7 +12,9 @@
 
 // The page's side of page_calls.h, here where the driver's table keeps it
 // linked in. Module.page is the page's own object (res/web/page.js); under
-// Node.js there is none.
+// Node.js there is none. The script is JavaScript, which the formatter
+// would take for C++.
+// clang-format off
 EM_JS(int, PageFollowSize, (), { return Module.page ? Module.page.followSize() : 0; });
 
 EM_JS(int, PageWidth, (), { return Module.page ? Module.page.width : 0; });
@@ -54,6 +56,7 @@ EM_ASYNC_JS(void, PagePause, (unsigned milliseconds), {
         await new Promise(resolve => setTimeout(resolve, milliseconds));
     }
 });
+// clang-format on
 
 namespace {
 
@@ -133,7 +136,8 @@ void NoForeignPump() {}
 const DisplayDriver kBrowserDisplayDriver = {
     {OpenPage, PageIsOpen, PageError, PageSize, ShowPageCursor, Pause},
     {CreateBrowserTopLevel, CreateBrowserChild, DestroyBrowserWindow, ShowBrowserWindow,
-     BrowserWindowSize, BrowserWindowMonitors, AttachBrowserPixels, KeepBrowserFocus, KeepBrowserFocus},
+     BrowserWindowSize, BrowserWindowMonitors, AttachBrowserPixels, KeepBrowserFocus,
+     KeepBrowserFocus},
     {Pump, NextEvent},
     {NoForeignWatch, NoForeignRoot, NoForeignSize, NoForeignPump},
 };

@@ -14,8 +14,8 @@ DisplayWindow* CreateBrowserTopLevel(HWND owner, const TopLevelRequest& request)
 }
 
 // A page holds no window of another program to draw in.
-DisplayWindow* CreateBrowserChild(HWND /*owner*/, unsigned long /*parentId*/, int /*x*/,
-                                  int /*y*/, int /*width*/, int /*height*/) {
+DisplayWindow* CreateBrowserChild(HWND /*owner*/, unsigned long /*parentId*/, int /*x*/, int /*y*/,
+                                  int /*width*/, int /*height*/) {
     return nullptr;
 }
 

@@ -42,8 +42,8 @@ void Present(PresenterState* presenter, const Surface& /*pixels*/, const PixelRe
                 state->rgba[row + x] = CanvasPixel(state->xrgb[row + x]);
             }
         }
-        PagePut(state->rgba.data(), state->width, state->height, r.left, r.top,
-                r.right - r.left, r.bottom - r.top);
+        PagePut(state->rgba.data(), state->width, state->height, r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
     }
 }
 
@@ -69,7 +69,11 @@ bool AttachCanvas(int width, int height, Presentation& presentation) {
     // Black, as everything of the window outside the program's picture is.
     state->xrgb.assign(pixels, 0u);
     state->rgba.assign(pixels, CanvasPixel(0u));
-    presentation = {&kCanvasPresenter, reinterpret_cast<PresenterState*>(state),
-                    state->xrgb.data(), width, height, width};
+    presentation = {&kCanvasPresenter,
+                    reinterpret_cast<PresenterState*>(state),
+                    state->xrgb.data(),
+                    width,
+                    height,
+                    width};
     return true;
 }

@@ -23,5 +23,4 @@ void PagePut(const std::uint32_t* rgba, int width, int height, int x, int y, int
 void PageShowCursor(int shown);
 // Waits `milliseconds`, and while the page is hidden until it shows again.
 void PagePause(unsigned milliseconds);
-
 }

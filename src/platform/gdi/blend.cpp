@@ -77,9 +77,8 @@ std::uint32_t BlendPiece(std::uint32_t* dest, const std::uint32_t* src, int coun
     __m128i anyVector = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        const __m128i s = kBlackSource
-                              ? d
-                              : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i s =
+            kBlackSource ? d : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i result = Step<kBlackSource>(d, s, steps);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
         anyVector = _mm_or_si128(anyVector, result);
@@ -100,8 +99,7 @@ std::uint32_t BlendPiece(std::uint32_t* dest, const std::uint32_t* src, int coun
 // 128-bit lane, so the pixels come back in their order, and every lane
 // computes as above: the pixels are the same bits.
 template <bool kBlackSource>
-__attribute__((target("avx2"))) inline __m256i StepAvx2(__m256i d, __m256i s,
-                                                        const Steps& steps) {
+__attribute__((target("avx2"))) inline __m256i StepAvx2(__m256i d, __m256i s, const Steps& steps) {
     const __m256i zero = _mm256_setzero_si256();
     if constexpr (kBlackSource) {
         const __m256i m = _mm256_set1_epi16(static_cast<short>(steps.fade));
@@ -124,23 +122,22 @@ __attribute__((target("avx2"))) inline __m256i StepAvx2(__m256i d, __m256i s,
 
 template <bool kBlackSource>
 __attribute__((target("avx2"))) std::uint32_t BlendPieceAvx2(std::uint32_t* dest,
-                                                             const std::uint32_t* src,
-                                                             int count, const Steps& steps) {
+                                                             const std::uint32_t* src, int count,
+                                                             const Steps& steps) {
     int i = 0;
     __m256i anyVector = _mm256_setzero_si256();
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + i));
-        const __m256i s = kBlackSource
-                              ? d
-                              : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i s =
+            kBlackSource ? d : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i result = StepAvx2<kBlackSource>(d, s, steps);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), result);
         anyVector = _mm256_or_si256(anyVector, result);
     }
     std::uint32_t any = _mm256_testz_si256(anyVector, anyVector) ? 0u : 1u;
     if (i < count) {
-        any |= BlendPiece<kBlackSource>(dest + i, kBlackSource ? nullptr : src + i, count - i,
-                                        steps);
+        any |=
+            BlendPiece<kBlackSource>(dest + i, kBlackSource ? nullptr : src + i, count - i, steps);
     }
     return any;
 }
@@ -210,16 +207,14 @@ void BlendPieces(std::uint32_t* dest, const std::uint32_t* src, int count, int f
 // point.
 template <bool kBlackSource, bool kAvx2>
 void BlendRows(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch,
-               int count, int firstPiece, RowMask rows, const Steps& steps,
-               RowMask* keptColour) {
+               int count, int firstPiece, RowMask rows, const Steps& steps, RowMask* keptColour) {
     const int first = std::countr_zero(static_cast<unsigned>(rows));
     for (unsigned each = rows; each != 0; each &= each - 1) {
         const int row = std::countr_zero(each);
         const std::ptrdiff_t down = row - first;
-        BlendPieces<kBlackSource, kAvx2>(dest + down * destPitch,
-                                         kBlackSource ? nullptr : src + down * srcPitch, count,
-                                         firstPiece, steps, static_cast<RowMask>(1u << row),
-                                         keptColour);
+        BlendPieces<kBlackSource, kAvx2>(
+            dest + down * destPitch, kBlackSource ? nullptr : src + down * srcPitch, count,
+            firstPiece, steps, static_cast<RowMask>(1u << row), keptColour);
     }
 }
 
@@ -227,9 +222,11 @@ void BlendRows(std::uint32_t* dest, int destPitch, const std::uint32_t* src, int
 // The blocks on AVX2: everything a block calls is compiled into it for AVX2
 // too, so the kernel inlines as the SSE2 one does.
 template <bool kBlackSource>
-__attribute__((target("avx2"), flatten)) void BlendRowsAvx2(
-    std::uint32_t* dest, int destPitch, const std::uint32_t* src, int srcPitch, int count,
-    int firstPiece, RowMask rows, const Steps& steps, RowMask* keptColour) {
+__attribute__((target("avx2"), flatten)) void BlendRowsAvx2(std::uint32_t* dest, int destPitch,
+                                                            const std::uint32_t* src, int srcPitch,
+                                                            int count, int firstPiece, RowMask rows,
+                                                            const Steps& steps,
+                                                            RowMask* keptColour) {
     BlendRows<kBlackSource, true>(dest, destPitch, src, srcPitch, count, firstPiece, rows, steps,
                                   keptColour);
 }

@@ -161,8 +161,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle) {
     GdiObject** slot = nullptr;
     if (object->kind == GdiKind::Brush) {
         slot = &dc->brush;
-    } else if (dc->kind == DcKind::Memory && (object->selections == 0 || object->stock ||
-                                              dc->bitmap == object)) {
+    } else if (dc->kind == DcKind::Memory &&
+               (object->selections == 0 || object->stock || dc->bitmap == object)) {
         // A bitmap can be selected into one memory context at a time.
         slot = &dc->bitmap;
     } else {

@@ -61,7 +61,8 @@ ClippedCopy ClipCopy(const Surface& dest, int xDest, int yDest, int width, int h
     // Lying on both surfaces, the rectangle and the offsets are within them.
     return {{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
              static_cast<int>(bottom)},
-            static_cast<int>(offsetX), static_cast<int>(offsetY)};
+            static_cast<int>(offsetX),
+            static_cast<int>(offsetY)};
 }
 
 // Whether two rectangles of width x height, at (xA, yA) and (xB, yB), overlap.
@@ -82,11 +83,13 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
     const auto [dc, surface] = TargetOf(hdc);
     GdiObject* brush = ObjectFromHandle(brushHandle);
-    if (surface == nullptr || rect == nullptr || brush == nullptr || brush->kind != GdiKind::Brush) {
+    if (surface == nullptr || rect == nullptr || brush == nullptr ||
+        brush->kind != GdiKind::Brush) {
         return 0;
     }
     // The rectangle leaves out its right column and bottom row.
-    const PixelRect fill = ClipToSurface(*surface, {rect->left, rect->top, rect->right, rect->bottom});
+    const PixelRect fill =
+        ClipToSurface(*surface, {rect->left, rect->top, rect->right, rect->bottom});
     FillTracked(*surface, fill, brush->brushPixel);
     AfterDrawingOnWindow(*dc, fill);
     return 1;
@@ -116,8 +119,9 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     }
     // Rows below the surface are never drawn, so only those down to its
     // bottom edge are wanted.
-    const EllipseShape shape = EllipseShapeOfSize(static_cast<int>(width), static_cast<int>(height),
-                                                  std::min(surface->height + 1 - top, bottom - top));
+    const EllipseShape shape =
+        EllipseShapeOfSize(static_cast<int>(width), static_cast<int>(height),
+                           std::min(surface->height + 1 - top, bottom - top));
     const std::uint32_t pen = 0;  // the default pen: solid black, one pixel
     const std::uint32_t fill = dc->brush->brushPixel;
     // (The width is taken by value: clang before 16, emscripten's, cannot

@@ -62,9 +62,8 @@ GdiObject* ObjectFromHandle(HGDIOBJ handle) {
     const HandleValue value = ValueOf(handle);
     if (HandleTag(value) == kStockTag) {
         const HandleValue index = value & kHandleIndexMask;
-        return value == MakeHandleValue(kStockTag, 0, index) && index < kStockCount
-                   ? Stock(index)
-                   : nullptr;
+        return value == MakeHandleValue(kStockTag, 0, index) && index < kStockCount ? Stock(index)
+                                                                                    : nullptr;
     }
     return Objects().Find(value);
 }

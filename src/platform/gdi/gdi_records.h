@@ -16,8 +16,8 @@ enum class GdiKind : std::uint8_t { Free, Brush, Bitmap };
 struct GdiObject {
     GdiKind kind = GdiKind::Free;
     HGDIOBJ handle = nullptr;  // its own, which SelectObject hands back
-    bool stock = false;  // never released
-    int selections = 0;  // how many contexts have it selected
+    bool stock = false;        // never released
+    int selections = 0;        // how many contexts have it selected
     std::uint32_t brushPixel = 0;
     BitmapPixels bits;  // a bitmap's own pixels
     Surface surface;
@@ -31,7 +31,7 @@ struct DeviceContext {
     HWND window = nullptr;  // a window context's window
     GdiObject* brush = nullptr;
     GdiObject* bitmap = nullptr;  // a memory context's bitmap
-    int handedOut = 0;  // a window context: GetDC calls that no ReleaseDC matched yet
+    int handedOut = 0;            // a window context: GetDC calls that no ReleaseDC matched yet
     // What TextOutW draws with: GDI's defaults, black text on white, opaque.
     COLORREF textColor = 0;
     COLORREF bkColor = 0x00FFFFFFu;

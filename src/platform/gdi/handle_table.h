@@ -80,7 +80,7 @@ public:
         }
         Slot& slot = slots_[index];
         return slot.live && slot.generation == handle >> kHandleGenerationShift ? &slot.record
-                                                                                 : nullptr;
+                                                                                : nullptr;
     }
 
     // Gives up the slot a live handle names; its record is made new again, so

@@ -20,8 +20,8 @@ ChannelPlace PlaceOf(std::uint32_t mask) {
 
 // Our 8-bit channel `value` in the screen's place.
 std::uint32_t Place(std::uint32_t value, const ChannelPlace& place) {
-    const std::uint32_t scaled = place.bits <= 8 ? value >> (8 - place.bits)
-                                                 : value << (place.bits - 8);
+    const std::uint32_t scaled =
+        place.bits <= 8 ? value >> (8 - place.bits) : value << (place.bits - 8);
     return scaled << place.shift;
 }
 
@@ -50,10 +50,10 @@ void ConvertRows(const Surface& from, const PixelRect& rect, const PixelLayout& 
 PixelLayout LayoutFromMasks(int bitsPerPixel, std::uint32_t redMask, std::uint32_t greenMask,
                             std::uint32_t blueMask) {
     PixelLayout layout{bitsPerPixel / 8, PlaceOf(redMask), PlaceOf(greenMask), PlaceOf(blueMask)};
-    const bool fits = (bitsPerPixel == 16 && ((redMask | greenMask | blueMask) >> 16) == 0) ||
-                      bitsPerPixel == 32;
-    const bool disjoint = (redMask & greenMask) == 0 && (redMask & blueMask) == 0 &&
-                          (greenMask & blueMask) == 0;
+    const bool fits =
+        (bitsPerPixel == 16 && ((redMask | greenMask | blueMask) >> 16) == 0) || bitsPerPixel == 32;
+    const bool disjoint =
+        (redMask & greenMask) == 0 && (redMask & blueMask) == 0 && (greenMask & blueMask) == 0;
     if (!fits || !disjoint || layout.red.bits == 0 || layout.green.bits == 0 ||
         layout.blue.bits == 0) {
         layout.bytesPerPixel = 0;

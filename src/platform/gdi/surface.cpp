@@ -18,7 +18,8 @@ PixelRect ClipToSurface(const Surface& surface, PixelRect rect) {
 
 void CopyPixels(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
                 int offsetY) {
-    const std::size_t bytes = static_cast<std::size_t>(rect.right - rect.left) * sizeof(std::uint32_t);
+    const std::size_t bytes =
+        static_cast<std::size_t>(rect.right - rect.left) * sizeof(std::uint32_t);
     // Within one surface the rectangles may overlap, and the copy is as
     // through a temporary: each source row is read before a row of the copy
     // lands on it (bottom up when the source lies above), and memmove keeps

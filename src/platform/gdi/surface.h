@@ -35,8 +35,7 @@ inline std::uint32_t* PixelAt(const Surface& surface, int x, int y) {
 // Copies `rect` of `src`, offset by (offsetX, offsetY), to the same place of
 // `dest`; both must hold their part of it. They may be one surface, the
 // rectangles overlapping: the copy is as through a temporary.
-void CopyPixels(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX,
-                int offsetY);
+void CopyPixels(Surface& dest, const Surface& src, const PixelRect& rect, int offsetX, int offsetY);
 
 // The pixel word of a Win32 colour: red and blue trade places.
 inline std::uint32_t PixelFromColor(COLORREF color) {

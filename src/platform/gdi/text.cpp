@@ -153,10 +153,9 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
     // looked at, however long the text.
     const Wide right = std::min(Wide{x} + Wide{count} * kCellWidth, Wide{surface->width});
     const Wide bottom = std::min(Wide{y} + kCellHeight, Wide{surface->height});
-    const PixelRect cells = {static_cast<int>(std::max(Wide{x}, Wide{0})),
-                             static_cast<int>(std::max(Wide{y}, Wide{0})),
-                             static_cast<int>(std::max(right, Wide{0})),
-                             static_cast<int>(std::max(bottom, Wide{0}))};
+    const PixelRect cells = {
+        static_cast<int>(std::max(Wide{x}, Wide{0})), static_cast<int>(std::max(Wide{y}, Wide{0})),
+        static_cast<int>(std::max(right, Wide{0})), static_cast<int>(std::max(bottom, Wide{0}))};
     if (IsEmpty(cells)) {
         return TRUE;
     }

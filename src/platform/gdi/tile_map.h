@@ -138,12 +138,13 @@ inline bool AnyInBand(const TileRows& rows, const ChangeMap& map, int tileY) {
 // tiles off the surface have none.
 inline std::uint64_t OccupiedFrom(const TileRows& rows, const ChangeMap& map, int tileY,
                                   int firstTile) {
-    const std::uint64_t* band = rows.occupied.data() + static_cast<std::size_t>(tileY) * map.wordsAcross;
+    const std::uint64_t* band =
+        rows.occupied.data() + static_cast<std::size_t>(tileY) * map.wordsAcross;
     const auto word = [&](int index) {
         return index >= 0 && index < map.wordsAcross ? band[index] : std::uint64_t{0};
     };
-    const int index =
-        firstTile >= 0 ? firstTile / kTilesPerWord : -((kTilesPerWord - 1 - firstTile) / kTilesPerWord);
+    const int index = firstTile >= 0 ? firstTile / kTilesPerWord
+                                     : -((kTilesPerWord - 1 - firstTile) / kTilesPerWord);
     const int shift = firstTile - index * kTilesPerWord;
     if (shift == 0) {
         return word(index);

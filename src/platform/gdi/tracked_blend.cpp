@@ -103,9 +103,10 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             continue;  // black over black stays black
         }
         const auto sourceRows = [&](int tileX) {
-            return sourceBlack      ? RowMask{0}
-                   : sourceBand < 0 ? kAllRows
-                                    : MaskOf(srcMap.inked, srcMap, tileX + sourceTileOffset, sourceBand);
+            return sourceBlack ? RowMask{0}
+                   : sourceBand < 0
+                       ? kAllRows
+                       : MaskOf(srcMap.inked, srcMap, tileX + sourceTileOffset, sourceBand);
         };
         // A word of tiles at a time: its tiles that need rows, gathered into
         // blocks of neighbours that need the same ones, then what the blocks
@@ -114,10 +115,10 @@ void BlendTracked(Surface& dest, const Surface& src, const PixelRect& rect, int 
             const int groupX = index * kTilesPerWord;
             std::uint64_t& inkedWord = WordAt(map.inked, map, tileY, index);
             std::uint64_t candidates =
-                inkedWord |
-                (sourceBlack      ? std::uint64_t{0}
-                 : sourceBand < 0 ? ~std::uint64_t{0}
-                                  : OccupiedFrom(srcMap.inked, srcMap, sourceBand, groupX + sourceTileOffset));
+                inkedWord | (sourceBlack      ? std::uint64_t{0}
+                             : sourceBand < 0 ? ~std::uint64_t{0}
+                                              : OccupiedFrom(srcMap.inked, srcMap, sourceBand,
+                                                             groupX + sourceTileOffset));
             candidates &= TilesWithin(index, firstX, lastX);
             RowMask blended[kTilesPerWord];
             RowMask kept[kTilesPerWord];

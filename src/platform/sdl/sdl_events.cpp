@@ -20,16 +20,26 @@ UINT VirtualKey(SDL_Keycode key) {
         return VK_F1 + (key - SDLK_F1);
     }
     switch (key) {
-        case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_RETURN: return VK_RETURN;
-        case SDLK_SPACE: return VK_SPACE;
-        case SDLK_TAB: return VK_TAB;
-        case SDLK_BACKSPACE: return VK_BACK;
-        case SDLK_LEFT: return VK_LEFT;
-        case SDLK_RIGHT: return VK_RIGHT;
-        case SDLK_UP: return VK_UP;
-        case SDLK_DOWN: return VK_DOWN;
-        default: return 0xFF;  // a key with no virtual-key code here
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_RETURN:
+            return VK_RETURN;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        default:
+            return 0xFF;  // a key with no virtual-key code here
     }
 }
 
@@ -97,8 +107,9 @@ bool NextSdlEvent(DisplayWindow* first, DisplayEvent& out) {
         }
         // Moved, perhaps onto another monitor; on Wayland, where a window has
         // no position, SDL says so as its surface enters an output.
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
-                                              event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_MOVED ||
+             event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
             out = DisplayEvent{};
             out.kind = DisplayEvent::Kind::Moved;
             out.window = OwnerOf(event.window.windowID);

@@ -59,8 +59,8 @@ DisplayWindow* CreateSdlTopLevel(HWND owner, const TopLevelRequest& request) {
     SDL_Rect primary{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &primary);
     bool fullScreenOnShow = false;
-    if (request.popup && request.x == 0 && request.y == 0 &&
-        request.width == primary.w * scale && request.height == primary.h * scale) {
+    if (request.popup && request.x == 0 && request.y == 0 && request.width == primary.w * scale &&
+        request.height == primary.h * scale) {
         if (OnWayland()) {
             fullScreenOnShow = true;
         } else {

@@ -13,7 +13,7 @@ namespace {
 // What the presenter's pointer stands for here.
 struct SurfaceState {
     SDL_Window* window = nullptr;
-    SDL_Surface* shown = nullptr;  // SDL's, until SDL says the window's size changed
+    SDL_Surface* shown = nullptr;       // SDL's, until SDL says the window's size changed
     std::vector<std::uint32_t> shadow;  // our pixels, where the surface's format differs
     // Sized once, reused every present: the rectangles as SDL takes them.
     std::vector<SDL_Rect> rects;
@@ -31,8 +31,7 @@ bool Writable(PresenterState* /*state*/) {
     return true;  // SDL copies the pixels as it presents them
 }
 
-void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects,
-             int count) {
+void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects, int count) {
     SurfaceState* state = StateOf(presenter);
     for (int i = 0; i < count; ++i) {
         const PixelRect& r = rects[i];
@@ -76,8 +75,9 @@ bool AttachSdlSurface(SDL_Window* window, Presentation& presentation) {
     state->shown = shown;
     // One rectangle per run of tiles at the most, and one for a whole present.
     state->rects.resize(std::max<std::size_t>(MostCopiedRects(shown->w, shown->h), 1));
-    presentation = {&kSurfacePresenter, reinterpret_cast<PresenterState*>(state), nullptr,
-                    shown->w, shown->h, shown->pitch / 4};
+    presentation = {
+        &kSurfacePresenter, reinterpret_cast<PresenterState*>(state), nullptr, shown->w, shown->h,
+        shown->pitch / 4};
     if (IsXrgb(shown->format->format)) {
         presentation.pixels = static_cast<std::uint32_t*>(shown->pixels);
     } else {

@@ -21,8 +21,7 @@ bool Writable(PresenterState* presenter) {
     return WaylandWindowBuffersReady(*StateOf(presenter)->buffers);
 }
 
-void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects,
-             int count) {
+void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects, int count) {
     PresentWaylandWindowBuffers(*StateOf(presenter)->buffers, pixels, rects, count);
 }
 
@@ -45,7 +44,11 @@ bool AttachWaylandBuffers(const WaylandWindowOf& wayland, int width, int height,
     auto* state = new BuffersState;
     state->buffers = buffers;
     state->shadow.assign(static_cast<std::size_t>(width) * height, 0u);
-    presentation = {&kBuffersPresenter, reinterpret_cast<PresenterState*>(state),
-                    state->shadow.data(), width, height, width};
+    presentation = {&kBuffersPresenter,
+                    reinterpret_cast<PresenterState*>(state),
+                    state->shadow.data(),
+                    width,
+                    height,
+                    width};
     return true;
 }

@@ -10,8 +10,8 @@
 #include "platform/gdi/pixel_rect.h"
 
 struct PaneGrid {
-    int side = 0;    // a pane's width and height, but at the window's edges
-    int across = 0;  // panes to a row
+    int side = 0;                  // a pane's width and height, but at the window's edges
+    int across = 0;                // panes to a row
     std::vector<PixelRect> areas;  // in the window's pixels, row by row
 };
 

@@ -18,7 +18,8 @@ void ForEachPiece(const PaneGrid& grid, const PixelRect* rects, int count, Each 
         for (int row = r.top / grid.side; row <= (r.bottom - 1) / grid.side; ++row) {
             for (int column = r.left / grid.side; column <= (r.right - 1) / grid.side; ++column) {
                 const int index = row * grid.across + column;
-                const PixelRect piece = Intersection(r, grid.areas[static_cast<std::size_t>(index)]);
+                const PixelRect piece =
+                    Intersection(r, grid.areas[static_cast<std::size_t>(index)]);
                 if (!IsEmpty(piece)) {
                     each(index, piece);
                 }

@@ -39,8 +39,8 @@ struct Pane {
 
 struct WaylandWindowBuffers {
     wl_display* display = nullptr;
-    wl_event_queue* queue = nullptr;   // the layer's own
-    wl_surface* window = nullptr;      // SDL's surface, through a wrapper on our queue
+    wl_event_queue* queue = nullptr;  // the layer's own
+    wl_surface* window = nullptr;     // SDL's surface, through a wrapper on our queue
     wl_shm* shm = nullptr;
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
@@ -49,13 +49,13 @@ struct WaylandWindowBuffers {
     std::uint32_t windowCommitted = 0;  // when SDL's surface was last committed, in milliseconds
     void* mapped = nullptr;
     std::size_t mappedBytes = 0;
-    int width = 0;   // in pixels
+    int width = 0;  // in pixels
     int height = 0;
-    int scale = 1;   // pixels a logical pixel
+    int scale = 1;                              // pixels a logical pixel
     std::array<std::uint32_t*, 2> images = {};  // window-sized, one per buffer of each pane
     PaneGrid grid;
-    std::vector<Pane> panes;  // pane i covers grid.areas[i]
-    PanePieces pieces;        // the frame's rectangles, pane by pane
+    std::vector<Pane> panes;       // pane i covers grid.areas[i]
+    PanePieces pieces;             // the frame's rectangles, pane by pane
     wl_callback* frame = nullptr;  // the last frame's callback, until it comes back
 };
 
@@ -158,8 +158,9 @@ bool MapBuffers(WaylandWindowBuffers& b) {
         }
     }
     if (panesOfOurOwn) {
-        b.backdrop = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.images.size() * one),
-                                               b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
+        b.backdrop =
+            wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(b.images.size() * one),
+                                      b.width, b.height, stride, WL_SHM_FORMAT_XRGB8888);
     }
     wl_shm_pool_destroy(pool);
     SizePanePieces(b.pieces, b.grid, b.width, b.height);
@@ -168,7 +169,8 @@ bool MapBuffers(WaylandWindowBuffers& b) {
 
 void CopyRect(const Surface& from, std::uint32_t* to, int toPitch, const PixelRect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.left, PixelAt(from, r.left, y),
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch + r.left,
+                    PixelAt(from, r.left, y),
                     static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t));
     }
 }
@@ -221,10 +223,10 @@ void ShowFramesOnSurfacesOfOurOwn(WaylandWindowBuffers& b) {
 // a commit that attached a buffer.
 void CommitWindowSurface(WaylandWindowBuffers& b) {
     constexpr std::uint32_t kWindowCommitEvery = 1000;  // milliseconds
-    const auto now = static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    const auto now =
+        static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count());
     if (b.backdropShown && now - b.windowCommitted < kWindowCommitEvery) {
         return;
     }
@@ -336,8 +338,8 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
         // whole pane if anything of it changed.
         const PixelRect* within =
             gathered ? &b.pieces.pieces[static_cast<std::size_t>(first[index])] : &area;
-        const int withinCount = gathered ? first[index + 1] - first[index]
-                                         : (first[index + 1] > first[index] ? 1 : 0);
+        const int withinCount =
+            gathered ? first[index + 1] - first[index] : (first[index + 1] > first[index] ? 1 : 0);
         if (withinCount == 0) {
             continue;  // nothing of the pane changed
         }
@@ -375,8 +377,7 @@ void PresentWaylandWindowBuffers(WaylandWindowBuffers& b, const Surface& pixels,
             } else {
                 const int left = r.left / b.scale;
                 const int top = r.top / b.scale;
-                wl_surface_damage(pane.surface, left, top,
-                                  (r.right + b.scale - 1) / b.scale - left,
+                wl_surface_damage(pane.surface, left, top, (r.right + b.scale - 1) / b.scale - left,
                                   (r.bottom + b.scale - 1) / b.scale - top);
             }
         }

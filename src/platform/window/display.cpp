@@ -1,7 +1,7 @@
 // The display backend the windows go through, and its display opened.
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 #include "platform/window/display.h"
 #include "platform/window/window_record.h"

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         }
         commandLine += argv[i];
     }
-    const int status = WinMain(reinterpret_cast<HINSTANCE>(&g_module), nullptr,
-                               commandLine.data(), SW_SHOWDEFAULT);
+    const int status = WinMain(reinterpret_cast<HINSTANCE>(&g_module), nullptr, commandLine.data(),
+                               SW_SHOWDEFAULT);
 #if defined(__EMSCRIPTEN__)
     // In a browser, main returned to the page at the first pause between
     // frames (Asyncify), and the page took that return for one that keeps

@@ -1,8 +1,8 @@
 // Foreign parents: windows of other programs, in a table of their own. The
 // backend watches them (display_driver.h's ForeignFunctions) and says when
 // one went; its children here then go too, as X destroyed them with it.
-#include "platform/foreign_window.h"
 #include "platform/window/foreign_windows.h"
+#include "platform/foreign_window.h"
 #include "platform/window/window_record.h"
 
 namespace {

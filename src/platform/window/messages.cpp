@@ -39,7 +39,8 @@ public:
     }
     void Remove(int position) {
         for (std::size_t i = position; i + 1 < count_; ++i) {
-            messages_[(first_ + i) % messages_.size()] = messages_[(first_ + i + 1) % messages_.size()];
+            messages_[(first_ + i) % messages_.size()] =
+                messages_[(first_ + i + 1) % messages_.size()];
         }
         --count_;
     }

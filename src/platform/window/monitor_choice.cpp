@@ -6,8 +6,7 @@
 namespace {
 
 std::int64_t OverlapArea(const RECT& a, const RECT& b) {
-    const std::int64_t across =
-        std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
+    const std::int64_t across = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
     const std::int64_t down = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
     return across > 0 && down > 0 ? across * down : 0;
 }

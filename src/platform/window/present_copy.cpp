@@ -13,8 +13,7 @@ void CopyToWindow(WindowRecord* window, Surface& src, const PixelRect& rect, int
         return;
     }
     Surface& dest = window->surface;
-    if (window->mirrors == &src && src.freshFor == window->handle && offsetX == 0 &&
-        offsetY == 0) {
+    if (window->mirrors == &src && src.freshFor == window->handle && offsetX == 0 && offsetY == 0) {
         // The window already shows this surface as it was at the last copy:
         // only what changed since then needs to travel.
         const int count = CopyFreshRows(dest, src, rect, window->copiedRects.data(),

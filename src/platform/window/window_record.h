@@ -39,7 +39,7 @@ struct WindowRecord {
     const Surface* mirrors = nullptr;
     // Sized once, reused every present: the rows a copy sent.
     std::vector<PixelRect> copiedRects;
-    HWND parent = nullptr;       // a child's foreign parent
+    HWND parent = nullptr;        // a child's foreign parent
     unsigned long foreignId = 0;  // a foreign window's id on its display
 };
 

@@ -185,8 +185,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     ConnectToGdi();
     window->parent = child ? foreignParent->handle : nullptr;
     if (child) {
-        window->display = Driver().windows.createChild(window->handle, foreignParent->foreignId,
-                                                       x, y, width, height);
+        window->display = Driver().windows.createChild(window->handle, foreignParent->foreignId, x,
+                                                       y, width, height);
     } else {
         TopLevelRequest request;
         request.title = Utf8FromWide(windowName);

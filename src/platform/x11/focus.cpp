@@ -33,8 +33,7 @@ void HandBackFocus(X11Window& x) {
     }
     // The window that had it may be gone or hidden since; then the pointer's.
     const Window before = x.focusBefore;
-    if (before == PointerRoot ||
-        !SucceedsOnServer(x.display, [&] {
+    if (before == PointerRoot || !SucceedsOnServer(x.display, [&] {
             XSetInputFocus(x.display, before, RevertToPointerRoot, CurrentTime);
         })) {
         XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);

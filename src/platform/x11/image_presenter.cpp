@@ -22,8 +22,7 @@ bool Writable(PresenterState* presenter) {
     return X11WindowImageWritable(*StateOf(presenter)->image);
 }
 
-void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects,
-             int count) {
+void Present(PresenterState* presenter, const Surface& pixels, const PixelRect* rects, int count) {
     ImageState* state = StateOf(presenter);
     if (!state->shadow.empty()) {
         const ImagePixels image = PixelsOf(*state->image);
@@ -44,8 +43,7 @@ const Presenter kImagePresenter = {Writable, Present, Release};
 
 }  // namespace
 
-bool AttachX11Image(const X11Window& window, int width, int height,
-                    Presentation& presentation) {
+bool AttachX11Image(const X11Window& window, int width, int height, Presentation& presentation) {
     X11WindowImage* image = CreateX11WindowImage(window.display, window.window, width, height);
     if (image == nullptr) {
         return false;
@@ -53,8 +51,8 @@ bool AttachX11Image(const X11Window& window, int width, int height,
     auto* state = new ImageState;
     state->image = image;
     const ImagePixels pixels = PixelsOf(*image);
-    presentation = {&kImagePresenter, reinterpret_cast<PresenterState*>(state), nullptr, width,
-                    height, width};
+    presentation = {
+        &kImagePresenter, reinterpret_cast<PresenterState*>(state), nullptr, width, height, width};
     if (IsOurLayout(pixels.layout)) {
         presentation.pixels = reinterpret_cast<std::uint32_t*>(pixels.pixels);
         presentation.pitch = pixels.pitch / 4;

@@ -11,5 +11,4 @@ struct X11Window;
 
 // Attaches the window's pixels, width x height; false where its visual is
 // none this can fill or the server refuses another connection.
-bool AttachX11Image(const X11Window& window, int width, int height,
-                    Presentation& presentation);
+bool AttachX11Image(const X11Window& window, int width, int height, Presentation& presentation);

@@ -26,8 +26,8 @@ std::vector<RECT> RandrMonitors(Display* display, Window root) {
     XRRMonitorInfo* found = XRRGetMonitors(display, root, True, &count);
     for (int i = 0; found != nullptr && i < count; ++i) {
         const XRRMonitorInfo& monitor = found[i];
-        monitors.push_back(RECT{monitor.x, monitor.y, monitor.x + monitor.width,
-                                monitor.y + monitor.height});
+        monitors.push_back(
+            RECT{monitor.x, monitor.y, monitor.x + monitor.width, monitor.y + monitor.height});
         if (monitor.primary != 0) {
             std::swap(monitors.front(), monitors.back());
         }
@@ -45,12 +45,13 @@ bool X11WindowMonitors(const X11Window& window, std::vector<RECT>& monitors, REC
     XWindowAttributes attributes{};
     int x = 0;
     int y = 0;
-    if (!SucceedsOnServer(display, [&] {
-            Window child = None;
-            XGetWindowAttributes(display, window.window, &attributes);
-            XTranslateCoordinates(display, window.window, attributes.root, 0, 0, &x, &y,
-                                  &child);
-        }) ||
+    if (!SucceedsOnServer(display,
+                          [&] {
+                              Window child = None;
+                              XGetWindowAttributes(display, window.window, &attributes);
+                              XTranslateCoordinates(display, window.window, attributes.root, 0, 0,
+                                                    &x, &y, &child);
+                          }) ||
         attributes.screen == nullptr) {
         return false;
     }

@@ -51,8 +51,9 @@ struct X11WindowImage {
 
 namespace {
 
-constexpr std::uint8_t kHostByteOrder =
-    std::endian::native == std::endian::little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
+constexpr std::uint8_t kHostByteOrder = std::endian::native == std::endian::little
+                                            ? XCB_IMAGE_ORDER_LSB_FIRST
+                                            : XCB_IMAGE_ORDER_MSB_FIRST;
 // The requests of one write: a present of more rectangles takes several.
 constexpr int kPutsPerWrite = 64;
 
@@ -104,7 +105,8 @@ bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
 // this user's alone: another local user could otherwise read the screen or
 // write into the frame.
 bool ShareSegment(X11WindowImage& x, std::size_t bytes) {
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(x.connection, &xcb_shm_id);
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(x.connection, &xcb_shm_id);
     if (extension == nullptr || !extension->present) {
         return false;
     }

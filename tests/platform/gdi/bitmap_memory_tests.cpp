@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
+#include "harness/test_surface.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "harness/test_surface.h"
 
 namespace {
 

@@ -36,8 +36,8 @@ struct RunShape {
     int count;
     int firstPiece;
 };
-constexpr RunShape kShapes[] = {{1, 1},   {3, 3},    {7, 7},   {16, 16},
-                                {37, 5},  {100, 11}, {257, 1}, {kMaxBlockTiles * kTileWidth, 16}};
+constexpr RunShape kShapes[] = {{1, 1},  {3, 3},    {7, 7},   {16, 16},
+                                {37, 5}, {100, 11}, {257, 1}, {kMaxBlockTiles * kTileWidth, 16}};
 constexpr int kPadding = 3;
 // Every row, and rows with gaps from a first row below the block's top: a
 // kernel that blends rows it was not given, or steps from the wrong one, shows.
@@ -199,10 +199,10 @@ TEST(BlendKernel, FadeTellsWhichPiecesKeptColourInWhichRows) {
     for (BlendKernel kernel : kKernels) {
         for (const RunShape& shape : kShapes) {
             for (int place = 0; place < kTileWidth; ++place) {
-                SCOPED_TRACE(testing::Message() << KernelName(kernel) << ", block of "
-                                                << shape.count << " from a piece of "
-                                                << shape.firstPiece << ", colour at " << place
-                                                << " in a piece");
+                SCOPED_TRACE(testing::Message()
+                             << KernelName(kernel) << ", block of " << shape.count
+                             << " from a piece of " << shape.firstPiece << ", colour at " << place
+                             << " in a piece");
                 // Level 1 fades to black; in every third row, every third
                 // piece from the row's own keeps a full channel.
                 const auto pixel = [&](std::size_t i) {
@@ -213,7 +213,7 @@ TEST(BlendKernel, FadeTellsWhichPiecesKeptColourInWhichRows) {
                     const int inPiece =
                         x < shape.firstPiece ? x : (x - shape.firstPiece) % kTileWidth;
                     return row % 3 == 0 && (piece + row) % 3 == 0 && inPiece == place ? 0xFF0000u
-                                                                                       : 0x010101u;
+                                                                                      : 0x010101u;
                 };
                 const RowMask rows = kBlockRows[1];
                 const std::vector<std::uint32_t> before = BlockOf(shape, 0, pixel);

@@ -40,21 +40,25 @@ TEST(ChangedRows, ACopyNamesOnlyTheRowsWhosePixelsChanged) {
     };
     struct Case {
         const char* what;
-        std::vector<Fill> shown;   // drawn and copied whole before the frame
-        std::vector<Fill> drawn;   // the frame's fills
+        std::vector<Fill> shown;      // drawn and copied whole before the frame
+        std::vector<Fill> drawn;      // the frame's fills
         std::vector<PixelRect> sent;  // what the copy should name, in tiles' rows
     };
     const Case cases[] = {
-        {"a fill in the colour already shown", {{{32, 16, 64, 48}, kColour}},
-         {{{32, 16, 64, 48}, kColour}}, {}},
+        {"a fill in the colour already shown",
+         {{{32, 16, 64, 48}, kColour}},
+         {{{32, 16, 64, 48}, kColour}},
+         {}},
         {"black over black", {}, {{{0, 0, kWidth, kHeight}, 0}}, {}},
         {"one row of a tile changed", {}, {{{40, 21, 44, 22}, kColour}}, {{32, 21, 48, 22}}},
-        {"the first pixel of one tile and the last of another", {},
+        {"the first pixel of one tile and the last of another",
+         {},
          {{{16, 5, 17, 6}, kColour}, {{79, 40, 80, 41}, kColour}},
          {{16, 5, 32, 6}, {64, 40, 80, 41}}},
         {"the top and bottom rows of a tile changed, its middle written the same",
          {{{32, 16, 48, 32}, kColour}},
-         {{{32, 16, 48, 32}, kColour}, {{32, 16, 48, 17}, kOtherColour},
+         {{{32, 16, 48, 32}, kColour},
+          {{32, 16, 48, 17}, kOtherColour},
           {{32, 31, 48, 32}, kOtherColour}},
          {{32, 16, 48, 32}}},
         {"rows written the same at the top and bottom of a run",

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/win32.h"
 #include "ellipse_probe_cases.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ bool WriteFreshSurface(FILE* out, HDC screen, HDC dc) {
 }
 
 // Draws case `number` and writes its line, and its rows when asked.
-bool WriteCase(FILE* out, HDC screen, HDC dc, HBRUSH background, int number,
-               const ProbeCase& probe, bool rows) {
+bool WriteCase(FILE* out, HDC screen, HDC dc, HBRUSH background, int number, const ProbeCase& probe,
+               bool rows) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, probe.width, probe.height);
     if (bitmap == nullptr) {
         return false;

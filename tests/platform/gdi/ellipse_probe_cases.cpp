@@ -80,8 +80,8 @@ void AddDiscsAtEdges(std::vector<ProbeCase>& cases) {
 // Coordinates as far out as a disc of a flung body gets.
 void AddFarDiscs(std::vector<ProbeCase>& cases) {
     const int far = 10000;
-    const int centres[][2] = {{-far, -far}, {far, -far},     {-far, far},     {far, far},
-                              {far, 24},    {32, -far},      {-far + 1, 25},  {31, far - 1}};
+    const int centres[][2] = {{-far, -far}, {far, -far}, {-far, far},    {far, far},
+                              {far, 24},    {32, -far},  {-far + 1, 25}, {31, far - 1}};
     for (int r : {2, 3, 21, 54, 55}) {
         for (const auto& centre : centres) {
             cases.push_back(Disc(kEdgeWidth, kEdgeHeight, centre[0], centre[1], r));

@@ -26,7 +26,8 @@ Box Circle(int centreX, int centreY, int r) {
 
 std::vector<EllipseSpan> Spans(const Box& box, int maxSpans = 4096) {
     std::vector<EllipseSpan> spans(static_cast<std::size_t>(maxSpans));
-    const int count = EllipseSpans(box.left, box.top, box.right, box.bottom, spans.data(), maxSpans);
+    const int count =
+        EllipseSpans(box.left, box.top, box.right, box.bottom, spans.data(), maxSpans);
     spans.resize(static_cast<std::size_t>(count));
     return spans;
 }
@@ -39,7 +40,8 @@ Picture Paint(const Box& call) {
                      std::max(call.left, call.right), std::max(call.top, call.bottom)};
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
-    Picture picture(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+    Picture picture(static_cast<std::size_t>(height),
+                    std::string(static_cast<std::size_t>(width), '.'));
     int previousY = box.top - 1;
     for (const EllipseSpan& span : Spans(call)) {
         EXPECT_GT(span.y, previousY);
@@ -76,63 +78,23 @@ struct MeasuredDisc {
 };
 
 const MeasuredDisc kMeasuredDiscs[] = {
-    {2, {".##.",
-         "#oo#",
-         "#oo#",
-         ".##."}},
-    {3, {"..##..",
-         ".#oo#.",
-         "#oooo#",
-         "#oooo#",
-         ".#oo#.",
-         "..##.."}},
-    {5, {"...####...",
-         "..#oooo#..",
-         ".#oooooo#.",
-         "#oooooooo#",
-         "#oooooooo#",
-         "#oooooooo#",
-         "#oooooooo#",
-         ".#oooooo#.",
-         "..#oooo#..",
-         "...####..."}},
-    {8, {".....######.....",
-         "....#oooooo#....",
-         "..##oooooooo##..",
-         "..#oooooooooo#..",
-         ".#oooooooooooo#.",
-         "#oooooooooooooo#",
-         "#oooooooooooooo#",
-         "#oooooooooooooo#",
-         "#oooooooooooooo#",
-         "#oooooooooooooo#",
-         "#oooooooooooooo#",
-         ".#oooooooooooo#.",
-         "..#oooooooooo#..",
-         "..##oooooooo##..",
-         "....#oooooo#....",
-         ".....######....."}},
-    {11, {"........######........",
-          "......##oooooo##......",
-          "....##oooooooooo##....",
-          "...#oooooooooooooo#...",
-          "..#oooooooooooooooo#..",
-          "..#oooooooooooooooo#..",
-          ".#oooooooooooooooooo#.",
-          ".#oooooooooooooooooo#.",
-          "#oooooooooooooooooooo#",
-          "#oooooooooooooooooooo#",
-          "#oooooooooooooooooooo#",
-          "#oooooooooooooooooooo#",
-          "#oooooooooooooooooooo#",
-          "#oooooooooooooooooooo#",
-          ".#oooooooooooooooooo#.",
-          ".#oooooooooooooooooo#.",
-          "..#oooooooooooooooo#..",
-          "..#oooooooooooooooo#..",
-          "...#oooooooooooooo#...",
-          "....##oooooooooo##....",
-          "......##oooooo##......",
+    {2, {".##.", "#oo#", "#oo#", ".##."}},
+    {3, {"..##..", ".#oo#.", "#oooo#", "#oooo#", ".#oo#.", "..##.."}},
+    {5,
+     {"...####...", "..#oooo#..", ".#oooooo#.", "#oooooooo#", "#oooooooo#", "#oooooooo#",
+      "#oooooooo#", ".#oooooo#.", "..#oooo#..", "...####..."}},
+    {8,
+     {".....######.....", "....#oooooo#....", "..##oooooooo##..", "..#oooooooooo#..",
+      ".#oooooooooooo#.", "#oooooooooooooo#", "#oooooooooooooo#", "#oooooooooooooo#",
+      "#oooooooooooooo#", "#oooooooooooooo#", "#oooooooooooooo#", ".#oooooooooooo#.",
+      "..#oooooooooo#..", "..##oooooooo##..", "....#oooooo#....", ".....######....."}},
+    {11, {"........######........", "......##oooooo##......", "....##oooooooooo##....",
+          "...#oooooooooooooo#...", "..#oooooooooooooooo#..", "..#oooooooooooooooo#..",
+          ".#oooooooooooooooooo#.", ".#oooooooooooooooooo#.", "#oooooooooooooooooooo#",
+          "#oooooooooooooooooooo#", "#oooooooooooooooooooo#", "#oooooooooooooooooooo#",
+          "#oooooooooooooooooooo#", "#oooooooooooooooooooo#", ".#oooooooooooooooooo#.",
+          ".#oooooooooooooooooo#.", "..#oooooooooooooooo#..", "..#oooooooooooooooo#..",
+          "...#oooooooooooooo#...", "....##oooooooooo##....", "......##oooooo##......",
           "........######........"}},
 };
 
@@ -159,7 +121,8 @@ TEST(EllipseSpans, EveryRadiusIsTheSameDiscAtEveryCentre) {
         EXPECT_EQ(mirrored, atOrigin);
         EXPECT_EQ(Picture(atOrigin.rbegin(), atOrigin.rend()), atOrigin);
         for (const auto& centre : centres) {
-            EXPECT_EQ(Paint(Circle(centre[0], centre[1], r)), atOrigin) << centre[0] << ", " << centre[1];
+            EXPECT_EQ(Paint(Circle(centre[0], centre[1], r)), atOrigin)
+                << centre[0] << ", " << centre[1];
         }
     }
 }
@@ -171,13 +134,14 @@ TEST(EllipseSpans, OutlineIsThePixelsWithANeighbourOutside) {
     for (int r = 2; r <= 55; ++r) {
         boxes.push_back(Circle(0, 0, r));
     }
-    for (const Box& box : {Box{0, 0, 20, 10}, Box{0, 0, 10, 20}, Box{-5, 3, 26, 20},
-                           Box{0, 0, 50, 8}, Box{0, 0, 3, 40}, Box{0, 0, 7, 7}, Box{0, 0, 111, 111}}) {
+    for (const Box& box :
+         {Box{0, 0, 20, 10}, Box{0, 0, 10, 20}, Box{-5, 3, 26, 20}, Box{0, 0, 50, 8},
+          Box{0, 0, 3, 40}, Box{0, 0, 7, 7}, Box{0, 0, 111, 111}}) {
         boxes.push_back(box);
     }
     for (const Box& box : boxes) {
-        SCOPED_TRACE(::testing::Message() << box.left << ", " << box.top << ", " << box.right << ", "
-                                          << box.bottom);
+        SCOPED_TRACE(::testing::Message()
+                     << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom);
         const Picture picture = Paint(box);
         for (int y = 0; y < static_cast<int>(picture.size()); ++y) {
             for (int x = 0; x < static_cast<int>(picture[0].size()); ++x) {
@@ -199,8 +163,8 @@ TEST(EllipseSpans, OutlineIsThePixelsWithANeighbourOutside) {
 TEST(EllipseSpans, OtherBoxesGiveTheInscribedEllipse) {
     for (const Box& box : {Box{0, 0, 20, 10}, Box{0, 0, 10, 20}, Box{-5, 3, 26, 20},
                            Box{100, -40, 150, -32}, Box{0, 0, 3, 40}}) {
-        SCOPED_TRACE(::testing::Message() << box.left << ", " << box.top << ", " << box.right << ", "
-                                          << box.bottom);
+        SCOPED_TRACE(::testing::Message()
+                     << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom);
         const Picture picture = Paint(box);
         std::string columns(picture[0].size(), '.');
         for (const std::string& row : picture) {
@@ -226,8 +190,9 @@ TEST(EllipseSpans, BoxesTwoPixelsThinAreAllOutline) {
 }
 
 TEST(EllipseSpans, DrawsNothingForEmptyOnePixelOrHugeBoxes) {
-    for (const Box& box : {Box{5, 5, 5, 9}, Box{5, 5, 9, 5}, Box{5, 5, 6, 6},
-                           Box{0, 0, kEllipseMaxSide + 1, 10}, Box{0, 0, 10, kEllipseMaxSide + 1}}) {
+    for (const Box& box :
+         {Box{5, 5, 5, 9}, Box{5, 5, 9, 5}, Box{5, 5, 6, 6}, Box{0, 0, kEllipseMaxSide + 1, 10},
+          Box{0, 0, 10, kEllipseMaxSide + 1}}) {
         EXPECT_TRUE(Spans(box).empty());
     }
 }

@@ -35,9 +35,9 @@ void ExpectSame(const EllipseShape& shape, const std::vector<EllipseSpan>& expec
 
 TEST(EllipseShapes, EachSizeGetsItsOwnRowsWhateverCameBefore) {
     const Size sizes[] = {
-        {40, 40}, {40, 46}, {46, 40}, {40, 40}, {46, 46},  // a width or a height in common
-        {20, 20}, {30, 30}, {110, 110}, {40, 46},          // more sizes than are kept
-        {40, 40}, {46, 40}, {128, 128}, {1, 1}, {0, 9}, {2, 2}, {20, 20},
+        {40, 40}, {40, 46}, {46, 40},   {40, 40}, {46, 46},  // a width or a height in common
+        {20, 20}, {30, 30}, {110, 110}, {40, 46},            // more sizes than are kept
+        {40, 40}, {46, 40}, {128, 128}, {1, 1},   {0, 9},   {2, 2}, {20, 20},
     };
     for (int round = 0; round < 2; ++round) {
         for (const Size& size : sizes) {

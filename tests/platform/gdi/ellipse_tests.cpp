@@ -35,8 +35,8 @@ TEST(Ellipse, DiscSpansTwiceItsRadiusFilledInsideABlackOutline) {
         {10, 10, 2}, {21, 30, 3}, {40, 41, 5}, {64, 15, 7}, {70, 70, 23}, {70, 69, 55},
     };
     for (const Disc& disc : discs) {
-        SCOPED_TRACE(testing::Message() << "radius " << disc.r << " at (" << disc.cx << ", "
-                                        << disc.cy << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "radius " << disc.r << " at (" << disc.cx << ", " << disc.cy << ")");
         MemorySurface surface(140, 140);
         PaintBackground(surface);
         const RECT box = BoxOf(disc);
@@ -87,14 +87,14 @@ TEST(Ellipse, ClippedAtEveryEdgeAndCornerToWhatTheWholeDiscPaints) {
     constexpr int kHeight = 30;
     constexpr int kMargin = 12;
     const Disc discs[] = {
-        {2, 15, 6},   {0, 15, 6},   {-4, 15, 6},  {38, 15, 6},  {40, 15, 6},  {44, 15, 6},
-        {20, 1, 6},   {20, -3, 6},  {20, 29, 6},  {20, 33, 6},  {0, 0, 6},    {-3, -3, 6},
-        {40, 0, 6},   {43, -2, 6},  {0, 30, 6},   {-2, 33, 6},  {40, 30, 6},  {43, 33, 6},
-        {20, 15, 25},  // larger than the surface every way
+        {2, 15, 6},  {0, 15, 6},  {-4, 15, 6}, {38, 15, 6}, {40, 15, 6},  {44, 15, 6}, {20, 1, 6},
+        {20, -3, 6}, {20, 29, 6}, {20, 33, 6}, {0, 0, 6},   {-3, -3, 6},  {40, 0, 6},  {43, -2, 6},
+        {0, 30, 6},  {-2, 33, 6}, {40, 30, 6}, {43, 33, 6}, {20, 15, 25},  // larger than the
+                                                                           // surface every way
     };
     for (const Disc& disc : discs) {
-        SCOPED_TRACE(testing::Message() << "radius " << disc.r << " at (" << disc.cx << ", "
-                                        << disc.cy << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "radius " << disc.r << " at (" << disc.cx << ", " << disc.cy << ")");
         MemorySurface clipped(kWidth, kHeight);
         PaintBackground(clipped);
         DrawEllipse(clipped.dc(), BoxOf(disc), kBrush);
@@ -123,12 +123,12 @@ TEST(Ellipse, WhollyOffTheSurfaceChangesNothing) {
     const Disc discs[] = {
         {-6, 15, 6},  // the box ends where the surface begins
         {46, 15, 6},  // the box begins where the surface ends
-        {20, -6, 6},   {20, 36, 6},    {-6, -6, 6}, {46, 36, 6},
+        {20, -6, 6},     {20, 36, 6},     {-6, -6, 6},   {46, 36, 6},
         {-100, -100, 6}, {100000, 15, 6}, {20, -60, 55},
     };
     for (const Disc& disc : discs) {
-        SCOPED_TRACE(testing::Message() << "radius " << disc.r << " at (" << disc.cx << ", "
-                                        << disc.cy << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "radius " << disc.r << " at (" << disc.cx << ", " << disc.cy << ")");
         MemorySurface surface(kWidth, kHeight);
         PaintBackground(surface);
         DrawEllipse(surface.dc(), BoxOf(disc), kBrush);

@@ -49,9 +49,9 @@ testing::AssertionResult BlendedByFormula(const std::vector<COLORREF>& source,
             const bool ok = got == static_cast<int>(product / 255);
 #endif
             if (!ok && mismatches++ == 0) {
-                result << "first at (" << i % width << ", " << i / width << ") channel "
-                       << channel << ": source " << s << " over " << d << " at alpha " << alpha
-                       << " gave " << got << ", formula " << product / 255.0 << "; ";
+                result << "first at (" << i % width << ", " << i / width << ") channel " << channel
+                       << ": source " << s << " over " << d << " at alpha " << alpha << " gave "
+                       << got << ", formula " << product / 255.0 << "; ";
             }
         }
     }
@@ -90,9 +90,7 @@ void PaintBlack(const MemorySurface& surface) {
 
 // The renderer's pair: a back buffer and its all-black fade layer.
 struct FadePair {
-    FadePair(int width, int height) : back(width, height), fade(width, height) {
-        PaintBlack(fade);
-    }
+    FadePair(int width, int height) : back(width, height), fade(width, height) { PaintBlack(fade); }
 
     // One frame's fade, as the renderer does it, by the program's alpha or
     // another of the savers' trails.
@@ -142,7 +140,8 @@ TEST(Fade, EveryLevelFollowsTheFormulaFrameAfterFrame) {
     const std::vector<COLORREF> black(kLevelsWidth * kLevelsHeight, 0);
     for (int frame = 1; frame <= 30; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        const std::vector<COLORREF> before = ReadPixels(pair.back.dc(), kLevelsWidth, kLevelsHeight);
+        const std::vector<COLORREF> before =
+            ReadPixels(pair.back.dc(), kLevelsWidth, kLevelsHeight);
         ASSERT_TRUE(pair.Fade());
         const std::vector<COLORREF> after = ReadPixels(pair.back.dc(), kLevelsWidth, kLevelsHeight);
         ASSERT_TRUE(BlendedByFormula(black, before, after, 35, kLevelsWidth));
@@ -264,7 +263,9 @@ TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
          },
          {75, 25}},
         {"part of a tile made black by FillRect",
-         [&](HDC dc) { FillColor(dc, {90, 20, 100, 30}, 0); },
+         [&](HDC dc) {
+             FillColor(dc, {90, 20, 100, 30}, 0);
+         },
          {75, 25}},
         {"part of a tile made black by AlphaBlend",
          [&](HDC dc) { AlphaBlend(dc, 90, 20, 10, 10, blackPair.fade.dc(), 0, 0, 10, 10, opaque); },
@@ -283,10 +284,14 @@ TEST(Fade, ReachesEveryPixelThatIsNotBlackWhateverDrewIt) {
          },
          {105, 20}},
         {"a band of tiles made black but for its first column",
-         [&](HDC dc) { FillColor(dc, {65, 16, 192, 32}, 0); },
+         [&](HDC dc) {
+             FillColor(dc, {65, 16, 192, 32}, 0);
+         },
          {64, 25}},
         {"a band of tiles made black but for its last column",
-         [&](HDC dc) { FillColor(dc, {0, 16, 127, 32}, 0); },
+         [&](HDC dc) {
+             FillColor(dc, {0, 16, 127, 32}, 0);
+         },
          {127, 25}},
     };
     for (const SurfaceCase& c : cases) {
@@ -371,8 +376,8 @@ TEST(AlphaBlend, ChangesOnlyTheDestinationRectangleFromTheSourceRectangle) {
                 }
             }
         }
-        EXPECT_TRUE(BlendedByFormula(insideSource, insideBefore, insideAfter, 128,
-                                     r.right - r.left));
+        EXPECT_TRUE(
+            BlendedByFormula(insideSource, insideBefore, insideAfter, 128, r.right - r.left));
     }
 }
 

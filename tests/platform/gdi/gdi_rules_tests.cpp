@@ -136,8 +136,8 @@ TEST(StockObjects, DeletingOneChangesNothing) {
         FillColor(surface.dc(), {0, 0, 4, 4}, kRed);
         const RECT all = {0, 0, 4, 4};
         EXPECT_NE(FillRect(surface.dc(), &all, static_cast<HBRUSH>(brush)), 0);
-        EXPECT_EQ(GetPixel(surface.dc(), 2, 2), stock == BLACK_BRUSH ? RGB(0, 0, 0)
-                                                                      : RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(surface.dc(), 2, 2),
+                  stock == BLACK_BRUSH ? RGB(0, 0, 0) : RGB(255, 255, 255));
         HGDIOBJ previous = SelectObject(surface.dc(), brush);
         EXPECT_NE(previous, nullptr);
         EXPECT_EQ(SelectObject(surface.dc(), previous), brush);
@@ -185,13 +185,13 @@ TEST(BitBlt, WithinOneBitmapCopiesAsThroughATemporary) {
         SCOPED_TRACE(c.what);
         MemorySurface surface(kWidth, kHeight);
         PaintPattern(surface);
-        ASSERT_TRUE(BitBlt(surface.dc(), c.xDest, c.yDest, c.width, c.height, surface.dc(),
-                           c.xSrc, c.ySrc, SRCCOPY));
+        ASSERT_TRUE(BitBlt(surface.dc(), c.xDest, c.yDest, c.width, c.height, surface.dc(), c.xSrc,
+                           c.ySrc, SRCCOPY));
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const bool copied = x >= c.xDest && x < c.xDest + c.width && y >= c.yDest &&
-                                    y < c.yDest + c.height;
+                const bool copied =
+                    x >= c.xDest && x < c.xDest + c.width && y >= c.yDest && y < c.yDest + c.height;
                 const COLORREF expected =
                     copied ? Pattern(x - c.xDest + c.xSrc, y - c.yDest + c.ySrc) : Pattern(x, y);
                 if (GetPixel(surface.dc(), x, y) != expected && wrong++ == 0) {
@@ -266,8 +266,10 @@ TEST(ExtremeCoordinates, CopyBlendAndDrawNothingOutsideTheSurfaces) {
 
     // Boxes far larger than the layer draws (win32.h): nothing of them on
     // our layer; Windows draws the part of them on the surface.
-    const RECT boxes[] = {{0, INT_MIN, 10, 10}, {INT_MIN, 0, 10, 10},
-                          {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 10, INT_MAX}};
+    const RECT boxes[] = {{0, INT_MIN, 10, 10},
+                          {INT_MIN, 0, 10, 10},
+                          {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                          {0, 0, 10, INT_MAX}};
     for (const RECT& box : boxes) {
         DrawEllipse(dest.dc(), box, kBlue);
     }

@@ -22,8 +22,12 @@ TEST(FillRect, LeavesOutTheRightColumnAndBottomRow) {
     };
     const FillCase cases[] = {
         {"inside", {2, 3, 6, 7}, {{2, 3, true}, {5, 6, true}, {6, 3, false}, {2, 7, false}}},
-        {"before the surface", {-5, -4, 3, 2}, {{0, 0, true}, {2, 1, true}, {3, 0, false}, {0, 2, false}}},
-        {"past the surface", {8, 7, 20, 30}, {{8, 7, true}, {9, 9, true}, {7, 7, false}, {8, 6, false}}},
+        {"before the surface",
+         {-5, -4, 3, 2},
+         {{0, 0, true}, {2, 1, true}, {3, 0, false}, {0, 2, false}}},
+        {"past the surface",
+         {8, 7, 20, 30},
+         {{8, 7, true}, {9, 9, true}, {7, 7, false}, {8, 6, false}}},
         {"one pixel", {4, 4, 5, 5}, {{4, 4, true}, {5, 4, false}, {4, 5, false}, {3, 4, false}}},
     };
     for (const FillCase& c : cases) {
@@ -40,8 +44,9 @@ TEST(FillRect, LeavesOutTheRightColumnAndBottomRow) {
 
 TEST(CompatibleBitmap, OfTheScreenHoldsEveryColourExactly) {
     MemorySurface surface(4, 4);
-    const COLORREF colors[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),  RGB(1, 2, 3),
-                               RGB(254, 253, 252), RGB(255, 255, 255), kPaint, RGB(0, 0, 0)};
+    const COLORREF colors[] = {RGB(255, 0, 0), RGB(0, 255, 0),     RGB(0, 0, 255),
+                               RGB(1, 2, 3),   RGB(254, 253, 252), RGB(255, 255, 255),
+                               kPaint,         RGB(0, 0, 0)};
     for (COLORREF color : colors) {
         FillColor(surface.dc(), {1, 1, 3, 3}, color);
         EXPECT_EQ(GetPixel(surface.dc(), 2, 2), color);

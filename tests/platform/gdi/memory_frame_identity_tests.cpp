@@ -6,9 +6,9 @@
 
 #include "app/frame_pass.h"
 #include "harness/plain_frames.h"
+#include "harness/test_surface.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "harness/test_surface.h"
 
 namespace {
 

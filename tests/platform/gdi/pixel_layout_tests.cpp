@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PixelLayoutOfMasks, NoneForMasksNothingFills) {
-    EXPECT_EQ(LayoutFromMasks(8, 0, 0, 0).bytesPerPixel, 0);             // a palette
+    EXPECT_EQ(LayoutFromMasks(8, 0, 0, 0).bytesPerPixel, 0);                  // a palette
     EXPECT_EQ(LayoutFromMasks(32, 0xFF00FF, 0xFF00, 0xFF).bytesPerPixel, 0);  // not one run
 }
 

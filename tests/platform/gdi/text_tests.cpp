@@ -67,8 +67,8 @@ TEST(Text, OpaqueFillsItsExtentWithInkAndPaperAndNothingElse) {
                 ASSERT_EQ(pixel, kGround) << "outside the extent at " << x << ", " << y;
                 continue;
             }
-            ASSERT_TRUE(InkOrPaper(pixel)) << std::hex << pixel << std::dec << " at " << x
-                                           << ", " << y;
+            ASSERT_TRUE(InkOrPaper(pixel))
+                << std::hex << pixel << std::dec << " at " << x << ", " << y;
             ink += GetRValue(pixel) >= 128 ? 1 : 0;
         }
     }

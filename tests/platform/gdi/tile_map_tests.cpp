@@ -32,19 +32,24 @@ struct MapCase {
         }
     }
 };
-const std::set<int> kInkedTiles = {0, kTilesPerWord - 1, kTilesPerWord, 2 * kTilesPerWord - 1,
-                                   2 * kTilesPerWord + 2, MapCase::kTiles - 1};
+const std::set<int> kInkedTiles = {0,
+                                   kTilesPerWord - 1,
+                                   kTilesPerWord,
+                                   2 * kTilesPerWord - 1,
+                                   2 * kTilesPerWord + 2,
+                                   MapCase::kTiles - 1};
 
 TEST(TileMap, RowBitsAndRowsWithinCoverTheTilesFirstAndLastRows) {
     struct Case {
         int first, end;
         RowMask bits;
     };
-    const Case bits[] = {{0, kTileHeight, kAllRows},
-                         {0, 1, 0x0001},
-                         {kTileHeight - 1, kTileHeight, static_cast<RowMask>(1u << (kTileHeight - 1))},
-                         {3, 7, 0x0078},
-                         {5, 5, 0}};
+    const Case bits[] = {
+        {0, kTileHeight, kAllRows},
+        {0, 1, 0x0001},
+        {kTileHeight - 1, kTileHeight, static_cast<RowMask>(1u << (kTileHeight - 1))},
+        {3, 7, 0x0078},
+        {5, 5, 0}};
     for (const Case& c : bits) {
         EXPECT_EQ(RowBits(c.first, c.end), c.bits) << c.first << " to " << c.end;
     }
@@ -54,14 +59,14 @@ TEST(TileMap, RowBitsAndRowsWithinCoverTheTilesFirstAndLastRows) {
     };
     const int h = kTileHeight;
     const Within within[] = {
-        {1, h, 2 * h, kAllRows},           // exactly the band
-        {1, 0, 10 * h, kAllRows},          // past it on both sides
-        {1, h + 4, h + 8, RowBits(4, 8)},  // inside it
-        {1, 0, h + 1, 0x0001},             // ends on its first row
+        {1, h, 2 * h, kAllRows},                                      // exactly the band
+        {1, 0, 10 * h, kAllRows},                                     // past it on both sides
+        {1, h + 4, h + 8, RowBits(4, 8)},                             // inside it
+        {1, 0, h + 1, 0x0001},                                        // ends on its first row
         {1, 2 * h - 1, 10 * h, static_cast<RowMask>(1u << (h - 1))},  // starts on its last
-        {1, 2 * h, 3 * h, 0},              // the band below
-        {1, 0, h, 0},                      // the band above
-        {0, 5, 5, 0},                      // empty
+        {1, 2 * h, 3 * h, 0},                                         // the band below
+        {1, 0, h, 0},                                                 // the band above
+        {0, 5, 5, 0},                                                 // empty
     };
     for (const Within& c : within) {
         EXPECT_EQ(RowsWithin(c.tileY, c.top, c.bottom), c.rows)
@@ -115,12 +120,12 @@ TEST(TileMap, NextOccupiedFindsTheNextInkedTileAcrossWords) {
     };
     const Case cases[] = {
         {0, 10, 0},
-        {1, 3 * w, w - 1},              // the last tile of the first word
-        {w, 3 * w, w},                  // the first of the second
+        {1, 3 * w, w - 1},  // the last tile of the first word
+        {w, 3 * w, w},      // the first of the second
         {w + 1, 3 * w, 2 * w - 1},
-        {2 * w, 3 * w, 2 * w + 2},      // a word that starts empty
+        {2 * w, 3 * w, 2 * w + 2},  // a word that starts empty
         {2 * w + 3, MapCase::kTiles - 1, MapCase::kTiles - 1},
-        {1, w - 2, w - 1},              // none up to lastX: lastX + 1
+        {1, w - 2, w - 1},  // none up to lastX: lastX + 1
         {2 * w + 3, 3 * w + 2, 3 * w + 3},
         {MapCase::kTiles, MapCase::kTiles + w, MapCase::kTiles + w + 1},
     };
@@ -139,8 +144,7 @@ TEST(TileMap, SetMaskKeepsEachTilesBitInItsOwnWord) {
     for (const int tileX : {0, w - 1, w, 2 * w, MapCase::kTiles - 1}) {
         SetMask(map.inked, map, tileX, 2, 0x0100);
         for (int index = 0; index < map.wordsAcross; ++index) {
-            EXPECT_EQ(WordAt(map.inked, map, 2, index),
-                      index == tileX / w ? Bit(tileX % w) : 0u)
+            EXPECT_EQ(WordAt(map.inked, map, 2, index), index == tileX / w ? Bit(tileX % w) : 0u)
                 << "tile " << tileX << ", word " << index;
         }
         EXPECT_TRUE(AnyInBand(map.inked, map, 2));
@@ -179,9 +183,12 @@ TEST(TileMap, OnlyASpannedTileIsKnownBlackAfterBlack) {
         int left, right, tileX;
         bool spans;
     };
-    const Case cases[] = {{0, w, 0, true},          {1, w, 0, false},
-                          {0, w - 1, 0, false},     {0, width, 1, true},
-                          {3 * w, width, 3, true},  {3 * w, width - 1, 3, false},
+    const Case cases[] = {{0, w, 0, true},
+                          {1, w, 0, false},
+                          {0, w - 1, 0, false},
+                          {0, width, 1, true},
+                          {3 * w, width, 3, true},
+                          {3 * w, width - 1, 3, false},
                           {3 * w + 1, width, 3, false}};
     for (const Case& c : cases) {
         ChangeMap map;

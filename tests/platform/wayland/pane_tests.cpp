@@ -25,8 +25,8 @@ TEST(WaylandPanes, CoverTheWindowOnceInWholeLogicalPixels) {
     };
     const Case cases[] = {
         {1920, 1080, 1, 512, 4, 12, {1536, 1024, 1920, 1080}},
-        {1024, 512, 1, 512, 2, 2, {512, 0, 1024, 512}},      // ends on a pane's edge
-        {1025, 513, 1, 512, 3, 6, {1024, 512, 1025, 513}},   // a pixel past it
+        {1024, 512, 1, 512, 2, 2, {512, 0, 1024, 512}},     // ends on a pane's edge
+        {1025, 513, 1, 512, 3, 6, {1024, 512, 1025, 513}},  // a pixel past it
         {3840, 2160, 3, 510, 8, 40, {3570, 2040, 3840, 2160}},
         {100, 50, 2, 512, 1, 1, {0, 0, 100, 50}},
         {2048, 1024, 1024, 1024, 2, 2, {1024, 0, 2048, 1024}},
@@ -98,8 +98,8 @@ TEST(WaylandPanes, CutRectanglesAtThePanesEdges) {
             ASSERT_EQ(gathered.first[pane + 1] - first, static_cast<int>(c.pieces[pane].size()))
                 << "pane " << pane;
             for (std::size_t i = 0; i < c.pieces[pane].size(); ++i) {
-                EXPECT_TRUE(Same(gathered.pieces[static_cast<std::size_t>(first) + i],
-                                 c.pieces[pane][i]))
+                EXPECT_TRUE(
+                    Same(gathered.pieces[static_cast<std::size_t>(first) + i], c.pieces[pane][i]))
                     << "pane " << pane << ", piece " << i;
             }
         }
@@ -117,7 +117,8 @@ TEST(WaylandPanes, PiecesPastTheRoomStillSayWhichPanesChanged) {
     ASSERT_FALSE(GatherPieces(gathered, grid, rects, 2));
     const bool changed[] = {true, true, true, false};
     for (std::size_t pane = 0; pane < grid.areas.size(); ++pane) {
-        EXPECT_EQ(gathered.first[pane + 1] > gathered.first[pane], changed[pane]) << "pane " << pane;
+        EXPECT_EQ(gathered.first[pane + 1] > gathered.first[pane], changed[pane])
+            << "pane " << pane;
     }
 }
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "app/frame_loop.h"
-#include "platform/win32.h"
-#include "render/renderer.h"
 #include "harness/allocation_counter.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "app/frame_loop.h"
 #include "harness/plain_frames.h"
+#include "harness/test_windows.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "harness/test_windows.h"
 
 namespace {
 

@@ -53,16 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         // On none: the nearest one by the gap between them, the primary, or
         // none.
         ChoiceCase{"right_of_everything", {1700, 100, 1900, 300}, NoOverlap::Nearest, 1},
-        ChoiceCase{"below_left_nearest_the_left_one", {-900, 800, -800, 850}, NoOverlap::Nearest,
-                   0},
+        ChoiceCase{
+            "below_left_nearest_the_left_one", {-900, 800, -800, 850}, NoOverlap::Nearest, 0},
         ChoiceCase{"far_below", {300, 1700, 400, 1800}, NoOverlap::Nearest, 2},
         ChoiceCase{"far_below_for_the_primary", {300, 1700, 400, 1800}, NoOverlap::Primary, 1},
         ChoiceCase{"far_below_for_none", {300, 1700, 400, 1800}, NoOverlap::None, -1},
         // A window of no size on a monitor overlaps none; it lies on it.
         ChoiceCase{"no_size_on_the_one_below", {200, 1000, 200, 1000}, NoOverlap::Nearest, 2},
         // Touching edges are no overlap.
-        ChoiceCase{"touching_the_primary_on_its_right", {1600, 0, 1800, 900}, NoOverlap::None,
-                   -1}),
+        ChoiceCase{"touching_the_primary_on_its_right", {1600, 0, 1800, 900}, NoOverlap::None, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MonitorChoiceWithoutMonitors, ChoosesNone) {

@@ -3,8 +3,8 @@
 // nothing for a handle that names no window.
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
 
 namespace {
 

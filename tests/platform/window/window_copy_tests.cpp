@@ -26,8 +26,8 @@ testing::AssertionResult ShowsBack(HWND window, const MemorySurface& back) {
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (got[i] != want[i]) {
             return testing::AssertionFailure()
-                   << "at (" << i % back.width() << ", " << i / back.width() << ") the window shows "
-                   << std::hex << got[i] << " for " << want[i];
+                   << "at (" << i % back.width() << ", " << i / back.width()
+                   << ") the window shows " << std::hex << got[i] << " for " << want[i];
         }
     }
     return testing::AssertionSuccess();
@@ -50,7 +50,9 @@ TEST_F(WindowCopy, ShowsEveryChangeOfTheBackBufferWhateverDrewIt) {
     ASSERT_NE(other, nullptr);
     const ChangeCase cases[] = {
         {"a black FillRect over colour",
-         [&](const MemorySurface& back) { FillColor(back.dc(), {20, 20, 60, 40}, 0); }},
+         [&](const MemorySurface& back) {
+             FillColor(back.dc(), {20, 20, 60, 40}, 0);
+         }},
         {"a coloured FillRect",
          [&](const MemorySurface& back) {
              FillColor(back.dc(), {70, 50, 90, 70}, RGB(10, 200, 30));

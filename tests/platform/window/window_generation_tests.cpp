@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/win32.h"
 #include "harness/test_windows.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      // Hiding the new window says whether it was shown.
                      return ShowWindow(next, SW_HIDE) != FALSE;
                  }},
-        StaleUse{"destroy_window",
-                 [](HWND old, HWND) { return DestroyWindow(old) != FALSE; }}),
+        StaleUse{"destroy_window", [](HWND old, HWND) { return DestroyWindow(old) != FALSE; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sdl_window.h"
-#include "platform/window/window_record.h"
 #include "harness/test_surface.h"
 #include "harness/test_windows.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/window/window_record.h"
 
 namespace {
 

@@ -17,8 +17,8 @@ TEST_F(WindowSurface, CompatibleBitmapHoldsColoursExactly) {
     HDC memoryDc = CreateCompatibleDC(windowDc);
     HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 8, 8);
     HGDIOBJ initialBitmap = SelectObject(memoryDc, bitmap);
-    for (COLORREF color : {RGB(12, 34, 56), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
-                           RGB(1, 254, 127)}) {
+    for (COLORREF color :
+         {RGB(12, 34, 56), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(1, 254, 127)}) {
         FillColor(memoryDc, {2, 2, 6, 6}, color);
         EXPECT_EQ(GetPixel(memoryDc, 3, 4), color);
     }

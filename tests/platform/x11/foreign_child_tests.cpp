@@ -15,13 +15,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/foreign_window.h"
-#include "platform/win32.h"
-#include "render/renderer.h"
 #include "harness/scene_checks.h"
 #include "harness/test_windows.h"
 #include "harness/virtual_screen.h"
 #include "harness/x_client.h"
+#include "platform/foreign_window.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -102,9 +102,8 @@ TEST_P(X11ForeignChild, TakesItsHostGoingMidSetUpQuietly) {
     if (GetParam().when == HostGone::BeforeTheChild) {
         destroyHost();
     }
-    HWND child = CreateWindowExW(0, L"quorandel-foreign-child", L"Quorandel",
-                                 WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, parent, nullptr,
-                                 nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"quorandel-foreign-child", L"Quorandel", WS_CHILD | WS_VISIBLE,
+                                 0, 0, kWidth, kHeight, parent, nullptr, nullptr, nullptr);
     if (GetParam().when == HostGone::BeforeItsNewPixels) {
         ASSERT_NE(child, nullptr);
         const RenderSurfaces surfaces = CreateRenderSurfaces(child, kWidth, kHeight);
@@ -130,16 +129,16 @@ TEST_P(X11ForeignChild, TakesItsHostGoingMidSetUpQuietly) {
     EXPECT_NE(later, nullptr);
     DestroyWindow(later);
 
-    EXPECT_EQ(g_errorsPassedOn, 0) << "the host's end was not taken quietly: the last, "
-                                   << g_lastErrorPassedOn;
+    EXPECT_EQ(g_errorsPassedOn, 0)
+        << "the host's end was not taken quietly: the last, " << g_lastErrorPassedOn;
     RECT client;
     EXPECT_FALSE(GetClientRect(parent, &client)) << "the host's end did not reach the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Native, X11ForeignChild,
-    testing::Values(HostGoneCase{"before_the_child", HostGone::BeforeTheChild},
-                    HostGoneCase{"before_its_new_pixels", HostGone::BeforeItsNewPixels}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Native, X11ForeignChild,
+                         testing::Values(HostGoneCase{"before_the_child", HostGone::BeforeTheChild},
+                                         HostGoneCase{"before_its_new_pixels",
+                                                      HostGone::BeforeItsNewPixels}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,12 +22,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/sdl_window.h"
-#include "platform/win32.h"
-#include "platform/window/window_record.h"
 #include "harness/test_windows.h"
 #include "harness/virtual_screen.h"
 #include "harness/x_client.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/win32.h"
+#include "platform/window/window_record.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ protected:
         setenv("DISPLAY", screen_.Name().c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         g_closeRequests = 0;
-        window_ = CreatePopupWindow(L"quorandel-pause", CountCloseRequests,
-                                    WS_POPUP | WS_VISIBLE, kWidth, kHeight);
+        window_ = CreatePopupWindow(L"quorandel-pause", CountCloseRequests, WS_POPUP | WS_VISIBLE,
+                                    kWidth, kHeight);
         ASSERT_NE(window_, nullptr);
         xWindow_ = FindViewableWindow(screen_.Connection(), "Quorandel test").value_or(0);
         ASSERT_NE(xWindow_, 0u);
@@ -145,8 +145,8 @@ TEST_F(X11Pause, InputWaitingAtItsStartIsTakenAtTheNextPump) {
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
         // SDL may follow the window's close with its quit, a second WM_CLOSE.
-        EXPECT_GT(g_closeRequests, 0) << "the close request of round " << round
-                                      << " waits after the pause that saw it";
+        EXPECT_GT(g_closeRequests, 0)
+            << "the close request of round " << round << " waits after the pause that saw it";
         DrainMessages();
     }
 }

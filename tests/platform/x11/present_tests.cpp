@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "platform/win32.h"
-#include "platform/x11/window_image.h"
-#include "render/renderer.h"
 #include "harness/scene_checks.h"
-#include "sim/simulation.h"
 #include "harness/test_windows.h"
 #include "harness/virtual_screen.h"
 #include "harness/x_client.h"
+#include "platform/win32.h"
+#include "platform/x11/window_image.h"
+#include "render/renderer.h"
+#include "sim/simulation.h"
 
 namespace {
 

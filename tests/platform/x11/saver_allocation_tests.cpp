@@ -16,13 +16,13 @@
 #include "app/frame_loop.h"
 #include "app/saver_child.h"
 #include "app/window_class.h"
+#include "harness/allocation_counter.h"
+#include "harness/virtual_screen.h"
+#include "harness/x_client.h"
 #include "platform/foreign_window.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "sim/simulation.h"
-#include "harness/allocation_counter.h"
-#include "harness/virtual_screen.h"
-#include "harness/x_client.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/win32.h"
-#include "render/renderer.h"
 #include "harness/scene_checks.h"
 #include "harness/test_windows.h"
 #include "harness/virtual_screen.h"
 #include "harness/x_client.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
 bool SameRect(const XRectangle& a, const RECT& b) {
-    return a.x == b.left && a.y == b.top && a.x + a.width == b.right &&
-           a.y + a.height == b.bottom;
+    return a.x == b.left && a.y == b.top && a.x + a.width == b.right && a.y + a.height == b.bottom;
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
@@ -53,8 +52,8 @@ TEST(X11UnchangedFrame, SendsTheServerNothing) {
     ASSERT_TRUE(screen.Start(kWidth, kHeight, "x11-unchanged-xvfb")) << screen.Error();
     setenv("DISPLAY", screen.Name().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    HWND window = CreatePopupWindow(L"quorandel-unchanged", DefWindowProcW,
-                                    WS_POPUP | WS_VISIBLE, kWidth, kHeight);
+    HWND window = CreatePopupWindow(L"quorandel-unchanged", DefWindowProcW, WS_POPUP | WS_VISIBLE,
+                                    kWidth, kHeight);
     ASSERT_NE(window, nullptr);
     Display* x = screen.Connection();
     const Window xWindow = FindViewableWindow(x, "Quorandel test").value_or(0);

@@ -84,7 +84,7 @@ TEST(X11Wire, PacketsAreTakenInWholeHoweverTheReadsCutThem) {
         {p - 1, 1},
         {p / 2, p / 2, p / 2, p / 2},
         {p + 1, p - 1},
-        {16 * p, p},          // a read's whole room at once
+        {16 * p, p},  // a read's whole room at once
         {16 * p + 5, p - 5, 3 * p},
         {40 * p + 3, p - 3},  // more than a read's room
     };
@@ -137,10 +137,9 @@ TEST(X11Wire, RequestsArriveWholeThroughPartialWrites) {
     const int small = 4096;
     setsockopt(pair.ours, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     ASSERT_EQ(fcntl(pair.ours, F_SETFL, fcntl(pair.ours, F_GETFL) | O_NONBLOCK), 0);
-    std::vector<std::vector<std::uint8_t>> parts = {std::vector<std::uint8_t>(1),
-                                                    std::vector<std::uint8_t>(300001),
-                                                    std::vector<std::uint8_t>(kPacketBytes),
-                                                    std::vector<std::uint8_t>(7)};
+    std::vector<std::vector<std::uint8_t>> parts = {
+        std::vector<std::uint8_t>(1), std::vector<std::uint8_t>(300001),
+        std::vector<std::uint8_t>(kPacketBytes), std::vector<std::uint8_t>(7)};
     std::vector<std::uint8_t> expected;
     std::vector<iovec> iovecs;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -195,7 +194,7 @@ TEST(X11Wire, TheAwaitedPutIsFoundAcrossTheWrapOfRequestNumbers) {
         {0xFFFE, 2, kCompletion, 0xFFFF, false},  // the present's first put
         {0xFFFF, 3, kCompletion, 0x0002, true},
         {0xFFFF, 3, kCompletion, 0x0001, false},
-        {0xFFFF, 3, 0, 0x0002, true},                  // the put failed
+        {0xFFFF, 3, 0, 0x0002, true},                   // the put failed
         {0xFFFF, 3, kCompletion | 0x80, 0x0002, true},  // sent by a client
         {0xFFFF, 3, 34, 0x0002, false},                 // a MappingNotify
         {41, 1, kCompletion, 42, true},
