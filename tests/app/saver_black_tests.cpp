@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <ostream>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "harness/figures.h"
 #include "harness/test_surface.h"
 #include "harness/test_windows.h"
 #include "platform/win32.h"
@@ -179,11 +180,14 @@ TEST_P(SaverLeftRunning, IsBlackAwayFromTheLastSecondsPathsAfterThreeMinutes) {
             const AwayFromDiscs lastSecond =
                 BlackAwayFrom(discs, kPassesPerSecond, pixels, kWidth, kHeight);
             const AwayFromDiscs keptFrames = BlackAwayFrom(discs, kept, pixels, kWidth, kHeight);
-            std::printf(
-                "%s after %d s' worth: %d frames drawn; %.2f %% of the %ld pixels away "
-                "from the last second's paths black\n",
-                GetParam().name, pass / kPassesPerSecond, drawn, lastSecond.blackShare,
-                lastSecond.pixels);
+            // The share in hundredths of a percent, of the pixels away from the
+            // last second's paths, after so many seconds' worth of passes.
+            const std::string after = std::string(GetParam().name) + "_after_" +
+                                      std::to_string(pass / kPassesPerSecond) + "_s";
+            RecordFigure(after + "_frames_drawn", drawn);
+            RecordFigure(after + "_pixels_away_from_the_last_second", lastSecond.pixels);
+            RecordFigure(after + "_black_away_in_hundredths_of_a_percent",
+                         std::lround(lastSecond.blackShare * 100.0));
             EXPECT_EQ(keptFrames.blackShare, 100.0) << "after " << pass << " passes";
             if (pass == kPasses) {
                 EXPECT_GE(lastSecond.blackShare, 99.0);
@@ -276,8 +280,8 @@ TEST_P(SaverTrailEnds, GoToBlackWithNoEdgeOfTheTiles) {
         }
     }
     ASSERT_GT(drawn, 2000);
-    std::printf("%ld faint lines at the tiles' edges, %ld halfway between\n", counts.atTileEdges,
-                counts.halfway);
+    RecordFigure("faint_lines_at_the_tiles_edges", counts.atTileEdges);
+    RecordFigure("faint_lines_halfway_between", counts.halfway);
     EXPECT_LE(counts.atTileEdges, counts.halfway + 2)
         << "the ends of the trails show the tiles' edges";
 }
