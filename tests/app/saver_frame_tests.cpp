@@ -7,7 +7,6 @@
 // the saver's window is drawn over and its procedure told, as Windows does.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -29,49 +28,10 @@ constexpr int kPasses = 3000;
 // Between two windows side by side, so that neither covers the other.
 constexpr int kGap = 20;
 
-// Every pixel of a context, row by row, as 0x00BBGGRR. Under Wine a call per
-// pixel would take minutes over thousands of frames: there the pixels are
-// copied to a bitmap of ours and read in one call.
-class PixelReader {
-public:
-    PixelReader(int width, int height) : copy_(width, height) {}
-
-    std::vector<std::uint32_t> Read(HDC dc) const {
-        const int width = copy_.width();
-        const int height = copy_.height();
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-#if defined(_WIN32)
-        BitBlt(copy_.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        GetDIBits(copy_.dc(), static_cast<HBITMAP>(GetCurrentObject(copy_.dc(), OBJ_BITMAP)), 0,
-                  height, pixels.data(), &info, DIB_RGB_COLORS);
-        for (std::uint32_t& pixel : pixels) {
-            pixel &= 0x00FFFFFFu;
-        }
-#else
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                pixels[static_cast<std::size_t>(y) * width + x] = GetPixel(dc, x, y);
-            }
-        }
-#endif
-        return pixels;
-    }
-
-private:
-    MemorySurface copy_;
-};
-
 // Whether the saver's pixel is the program's taken further towards black
 // where the program's fade left it on its floor: every channel of the
 // program's at most `floor`, the saver's at most the program's.
-bool DarkerOnTheFloor(std::uint32_t program, std::uint32_t saver, int floor) {
+bool DarkerOnTheFloor(COLORREF program, COLORREF saver, int floor) {
     for (int shift = 0; shift < 24; shift += 8) {
         const int p = static_cast<int>((program >> shift) & 0xFF);
         const int s = static_cast<int>((saver >> shift) & 0xFF);
@@ -86,8 +46,8 @@ bool DarkerOnTheFloor(std::uint32_t program, std::uint32_t saver, int floor) {
 // `apart` (the saver's caption) are not compared, and where the program's
 // fade leaves a floor (GDI), the saver's pixels may be darker on it, up to
 // level `floor`, since the savers take it on to black.
-testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& program,
-                                     const std::vector<std::uint32_t>& saver, int width,
+testing::AssertionResult SamePicture(const std::vector<COLORREF>& program,
+                                     const std::vector<COLORREF>& saver, int width,
                                      const PixelBox& apart = {0, 0, 0, 0}, int floor = 0) {
     for (std::size_t i = 0; i < program.size(); ++i) {
         const int x = static_cast<int>(i % width);
@@ -174,12 +134,11 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     // The levels the program's fade may leave for good, which the saver takes
     // on to black: none on our layer.
     const int floor = kFadeLeavesFloor ? HighestFixedLevel(FadeAlpha(c.settings)) : 0;
-    std::vector<std::uint32_t> lastSaverBack;
+    std::vector<COLORREF> lastSaverBack;
     std::optional<FrameRate> frameRateHolder;
     FrameRate* frameRate = ShownFrameRate(c.settings, saver.windowDC, frameRateHolder);
     ASSERT_EQ(frameRate != nullptr, c.settings.showFps);
     int captionsSeen = 0;
-    const PixelReader reader(c.width, c.height);
     const RECT whole = {0, 0, c.width, c.height};
 
     g_running = true;
@@ -201,9 +160,9 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         }
         ++drawn;
         RenderWholeFrame(program, c.settings);
-        const std::vector<std::uint32_t> saverBack = reader.Read(saver.backDC);
-        ASSERT_TRUE(
-            SamePicture(reader.Read(program.backDC), saverBack, c.width, {0, 0, 0, 0}, floor))
+        const std::vector<COLORREF> saverBack = ReadPixelsAtOnce(saver.backDC, c.width, c.height);
+        ASSERT_TRUE(SamePicture(ReadPixelsAtOnce(program.backDC, c.width, c.height), saverBack,
+                                c.width, {0, 0, 0, 0}, floor))
             << "back buffers after pass " << pass;
         // Taken on to black, the faint levels go down by a few a frame at
         // most: the end of a trail does not snap. (This frame's discs, with
@@ -230,9 +189,10 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
         // The caption is in the saver's window only, never in its trails.
         const PixelBox caption =
             frameRate != nullptr ? frameRate->Caption()->shown : PixelBox{0, 0, 0, 0};
-        const std::vector<std::uint32_t> saverWindowPixels = reader.Read(saver.windowDC);
-        ASSERT_TRUE(
-            SamePicture(reader.Read(program.windowDC), saverWindowPixels, c.width, caption, floor))
+        const std::vector<COLORREF> saverWindowPixels =
+            ReadPixelsAtOnce(saver.windowDC, c.width, c.height);
+        ASSERT_TRUE(SamePicture(ReadPixelsAtOnce(program.windowDC, c.width, c.height),
+                                saverWindowPixels, c.width, caption, floor))
             << "windows after pass " << pass;
         if (frameRate != nullptr) {
             ASSERT_LT(caption.left, caption.right) << "no caption after pass " << pass;
@@ -257,7 +217,7 @@ TEST_P(SaverFrames, BackBufferAndWindowMatchTheProgramsFramesFrameForFrame) {
     // Away from what the discs inked in the frames the saver still keeps (in
     // the tiles the fade to black follows), its picture is black, however
     // the fade rounds.
-    const std::vector<std::uint32_t> last = reader.Read(saver.backDC);
+    const std::vector<COLORREF> last = ReadPixelsAtOnce(saver.backDC, c.width, c.height);
     int away = 0;
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
