@@ -9,6 +9,15 @@
 // restarts have happened, as on a screen that has been running for a while.
 // The fade that opens each frame is also timed on its own, on trails the
 // program's passes drew.
+//
+// The program pauses 10 ms after every frame, and in that pause the caches
+// lose what the frame touched: every frame then starts on cold memory, and
+// each line of the back buffer that the fade reads costs several times what
+// it costs in a loop of frames drawn back to back. RenderFrameAfterPause
+// times the frames with the program's pause before each, which is what the
+// program's frames cost where it runs, and RenderFrameBackToBack the same
+// frames without: each has a run of its own, and both time as many frames,
+// so that their figures are of the same frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +31,7 @@
 #include <utility>
 
 #include "app/frame_pass.h"
+#include "app/saver_settings.h"
 #include "frame_copy.h"
 #include "harness/test_surface.h"
 #include "harness/test_windows.h"
@@ -35,6 +45,7 @@ namespace {
 
 constexpr unsigned kSeed = 20240601;
 constexpr int kWarmUpFrames = 400;
+constexpr int kFramesTimedAlike = 300;  // 3 s of pauses, about 3 s of the program's frames
 
 struct ScreenSize {
     int width;
@@ -96,10 +107,11 @@ std::unique_ptr<DrawnRun> StartRun(ScreenSize screen, bool saver) {
     return run;
 }
 
-// The program's runs and the savers' are kept apart: each has its own trails.
-DrawnRun& RunFor(ScreenSize screen, bool saver) {
-    static std::map<std::tuple<int, int, bool>, std::unique_ptr<DrawnRun>> runs;
-    std::unique_ptr<DrawnRun>& run = runs[{screen.width, screen.height, saver}];
+// The program's runs and the savers' are kept apart: each has its own
+// trails. `alike` names one of the runs whose frames are timed alike.
+DrawnRun& RunFor(ScreenSize screen, bool saver, int alike = 0) {
+    static std::map<std::tuple<int, int, bool, int>, std::unique_ptr<DrawnRun>> runs;
+    std::unique_ptr<DrawnRun>& run = runs[{screen.width, screen.height, saver, alike}];
     if (!run) {
         run = StartRun(screen, saver);
     }
@@ -117,8 +129,14 @@ void BM_FrameCopy(benchmark::State& state, ScreenSize screen) {
 
 // The program's frames, or with `saver` the screen savers' frames of the
 // same systems.
-void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver) {
-    DrawnRun& run = RunFor(screen, saver);
+enum class Timing {
+    Free,        // as many frames as the library asks for, back to back
+    BackToBack,  // kFramesTimedAlike frames of a run of their own, back to back
+    AfterPause,  // the same frames of another such run, each after the pause
+};
+void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver, Timing timing) {
+    const bool paused = timing == Timing::AfterPause;
+    DrawnRun& run = RunFor(screen, saver, static_cast<int>(timing));
     if (!run.error.empty()) {
         state.SkipWithError(run.error.c_str());
         return;
@@ -126,7 +144,11 @@ void BM_RenderFrame(benchmark::State& state, ScreenSize screen, bool saver) {
     const double copySeconds = MedianCopySeconds(run.copy);
     g_bodies = run.bodies;
     double total = 0.0;
+    const DWORD pause = paused ? PauseMilliseconds(SaverSettings{}) : 0;
     for (auto _ : state) {
+        if (paused) {
+            Sleep(pause);
+        }
         const double seconds = DrawNextFrame(run.surfaces, saver ? &run.trails : nullptr);
         state.SetIterationTime(seconds);
         total += seconds;
@@ -214,11 +236,24 @@ void BM_FadeTrails(benchmark::State& state, ScreenSize screen) {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         benchmark::RegisterBenchmark(("FrameCopy/" + size).c_str(), BM_FrameCopy, screen)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen, false)
+        benchmark::RegisterBenchmark(("RenderFrame/" + size).c_str(), BM_RenderFrame, screen, false,
+                                     Timing::Free)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
+        // Timed by frames, not by time: a frame's few microseconds after
+        // each 10 ms pause would take minutes to add up to the half second
+        // the library aims for.
+        for (const auto& [name, timing] :
+             {std::pair{"RenderFrameBackToBack/", Timing::BackToBack},
+              std::pair{"RenderFrameAfterPause/", Timing::AfterPause}}) {
+            benchmark::RegisterBenchmark((name + size).c_str(), BM_RenderFrame, screen, false,
+                                         timing)
+                ->UseManualTime()
+                ->Iterations(kFramesTimedAlike)
+                ->Unit(benchmark::kMicrosecond);
+        }
         benchmark::RegisterBenchmark(("RenderSaverFrame/" + size).c_str(), BM_RenderFrame, screen,
-                                     true)
+                                     true, Timing::Free)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FadeTrails/" + size).c_str(), BM_FadeTrails, screen)
