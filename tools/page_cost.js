@@ -7,7 +7,8 @@
 // The three are measured in turn, ROUNDS times (the machine's other load
 // falls on all three alike), each for SECONDS after a few seconds of
 // warm-up; printed are each round's figures and ratios, then their medians
-// and spread. A measurement, printed; it asserts nothing.
+// and spread, then the puts and pixels a pass of the page (counted apart
+// from the CPU). A measurement, printed; it asserts nothing.
 //   node tools/page_cost.js CHROMIUM PAGE [SECONDS] [ROUNDS]
 'use strict';
 const fs = require('fs');
@@ -167,6 +168,41 @@ async function open(browser, target, width, height) {
   });
 }
 
+// Counts, in the page, the putImageData calls and the pixels they put, and
+// the passes: the page's pause is its one setTimeout a pass while nothing
+// moves the pointer. Installed only after the CPU is measured, as it costs
+// the page a call of its own a put.
+const kCountPuts = `(() => {
+  window.putCount = {puts: 0, pixels: 0, passes: 0};
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+    ++putCount.puts;
+    putCount.pixels += dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height;
+    return put.call(this, image, x, y, ...dirty);
+  };
+  const setTimeoutOfPage = window.setTimeout;
+  window.setTimeout = function (...timer) {
+    ++putCount.passes;
+    return setTimeoutOfPage.apply(this, timer);
+  };
+})()`;
+
+// The puts and pixels a pass of the page at 1920x1080, over `seconds`.
+async function putsPerPass(browser, target) {
+  await browser.page('Page.enable');
+  await browser.page('Page.addScriptToEvaluateOnNewDocument', {source: kCountPuts});
+  await open(browser, target, 1920, 1080);
+  await pollUntil(60000, async () => (await browser.evaluate(
+    `document.querySelector('canvas') && document.querySelector('canvas').width`)) === 1920);
+  await new Promise(resolve => setTimeout(resolve, kWarmUpMilliseconds));
+  const before = await browser.evaluate('({...putCount})');
+  await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+  const after = await browser.evaluate('({...putCount})');
+  const passes = after.passes - before.passes;
+  return {passes, puts: (after.puts - before.puts) / passes,
+    pixels: (after.pixels - before.pixels) / passes};
+}
+
 // The byte length of the module's WebAssembly memory (emscripten's
 // wasmMemory), read in the module's own scope: the page is paused and
 // stepped into until its code runs inside the module.
@@ -268,6 +304,12 @@ function byKind(figure) {
         `the medians; each round's ${ratios.map(r => r.toFixed(2)).join(' ')} ` +
         `(median ${median(ratios).toFixed(2)})`);
     });
+
+    // The scene is another each time the page opens (its seed is the
+    // time), and with it what a pass puts.
+    const counted = await putsPerPass(browser, page);
+    console.log(`page at 1920x1080 over ${seconds} s: ${counted.passes} passes, ` +
+      `${counted.puts.toFixed(1)} puts and ${Math.round(counted.pixels)} pixels a pass`);
 
     await open(browser, page, 3840, 2160);
     await pollUntil(60000, async () => (await browser.evaluate(
