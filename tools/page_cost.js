@@ -109,14 +109,14 @@ function groupThreads(group, kinds) {
 // from one reading to the next. A thread that starts between two readings
 // counts from its start (all of its time is inside the window). One that
 // ends between two readings loses only what it ran since the last one it
-// was seen in: a thread's time leaves /proc with it, and the process-level
-// figures that keep it (utime and stime of /proc/PID/stat) are in clock
-// ticks again, while /proc/PID/schedstat is the main thread's alone. With
-// threads read five times a second, what an ending thread can take with it
-// is a fraction of a second of one thread; the ends are counted and printed,
-// so that a figure with many of them can be told apart. The readings run in
-// this process, outside the browser's group, so their own cost is not
-// counted.
+// was seen in: a thread's time leaves /proc with it, the process-level
+// figures that keep it (utime and stime of /proc/PID/stat) are in the
+// coarse clock ticks, and /proc/PID/schedstat is the main thread's alone.
+// With the threads read five times a second, an ending thread takes at most
+// kSampleMilliseconds of its own time with it; the ends are counted and
+// printed, so that a figure with many of them can be told apart. The
+// readings run in this process, outside the browser's group, so their own
+// cost is not counted.
 async function cpuPerWallSecond(browser) {
   const group = browser.child.pid;
   const kinds = new Map();
