@@ -101,10 +101,11 @@ bench: build-native build-win32
 	build/native/bench/quorandel_bench
 	tools/frame_cost.sh
 
-# What the page costs in headless Chromium: CPU per wall second beside a
-# floor page, and the module's memory at 4K (tools/page_cost.js).
+# What the page costs in headless Chromium: CPU per wall second beside two
+# floor pages, in 5 rounds of 20 s that take the three in turn, and the
+# module's memory at 4K (tools/page_cost.js).
 bench-web: web
-	node tools/page_cost.js chromium build/web/quorandel.html 20
+	node tools/page_cost.js chromium build/web/quorandel.html 20 5
 
 soak: build-native
 	SDL_VIDEODRIVER=offscreen build/native/tools/soak/quorandel_soak 1000000

@@ -1,11 +1,15 @@
 // What the page costs the machine, in headless Chromium: the CPU time of all
 // the browser's processes per wall second with the page at 1920x1080, beside
-// a floor page in the same browser and run (a canvas as large, one 16x16
-// putImageData a pass and the same 10 ms pause: the least a page that shows
-// frames over the whole window can do), and
-// the module's memory with the page at 3840x2160 beside its surfaces' size.
-// A measurement, printed; it asserts nothing.
-//   node tools/page_cost.js CHROMIUM PAGE [SECONDS]
+// two floor pages in the same browser and run, and the module's memory with
+// the page at 3840x2160 beside its surfaces' size. The floors do only what a
+// shown frame must: one 16x16 putImageData a pass and the same 10 ms pause,
+// on a 16x16 canvas and on a canvas over the whole window as the page's is.
+// The three are measured in turn, ROUNDS times (the machine's other load
+// falls on all three alike), each for SECONDS after a few seconds of
+// warm-up; printed are each round's figures and ratios, then their medians
+// and spread, then the puts and pixels a pass of the page (counted apart
+// from the CPU). A measurement, printed; it asserts nothing.
+//   node tools/page_cost.js CHROMIUM PAGE [SECONDS] [ROUNDS]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -13,9 +17,12 @@ const path = require('path');
 const url = require('url');
 const {Browser, pollUntil} = require('../tests/web/devtools');
 
-const [chromium, pagePath, secondsArgument] = process.argv.slice(2);
-const seconds = Number(secondsArgument || 10);
-const ticksPerSecond = 100;  // USER_HZ, the unit of /proc/PID/stat's times
+const [chromium, pagePath, secondsArgument, roundsArgument] = process.argv.slice(2);
+const seconds = Number(secondsArgument || 20);
+const rounds = Number(roundsArgument || 5);
+const kWarmUpMilliseconds = 3000;
+// How often the threads' times are read while a figure is taken (below).
+const kSampleMilliseconds = 200;
 
 // The floor: one 16x16 putImageData a pass and the 10 ms pause, on a
 // canvas of 16x16 or one over the whole window as the page's is.
@@ -40,35 +47,112 @@ pass();
 </script></body></html>`;
 }
 
-// The CPU time, in seconds, of the process group `group` (the browser and
-// every process it started).
-function groupCpuSeconds(group) {
-  let ticks = 0;
+// What a process of the browser is, from its command line's --type: the
+// browser itself, the renderer (the page's script and its canvas), the GPU
+// process (which composites, in software here) or a utility (network,
+// storage, audio).
+function kindOf(pid) {
+  let commandLine;
+  try {
+    commandLine = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+  } catch (gone) {
+    return 'gone';
+  }
+  // Chromium rewrites its processes' titles, the arguments joined by spaces.
+  const type = /[\0 ]--type=([^\0 ]+)/.exec(commandLine);
+  return type ? type[1] : 'browser';
+}
+
+// The nanoseconds each thread of the process group `group` (the browser and
+// every process it started) has run so far, from the first field of
+// /proc/PID/task/TID/schedstat: /proc/PID/stat's clock ticks (10 ms) are
+// too coarse for the tens of milliseconds a second measured here. Keyed
+// "PID/TID", with each process's kind.
+function groupThreads(group, kinds) {
+  const threads = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) {
       continue;
     }
     let stat;
+    let tasks;
     try {
       stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // After the name: state, ppid, pgrp.
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[2]) !== group) {
+        continue;
+      }
+      tasks = fs.readdirSync(`/proc/${entry}/task`);
     } catch (gone) {
       continue;
     }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    // After the name: state, ppid, pgrp, ..., utime (14th field), stime.
-    if (Number(fields[2]) === group) {
-      ticks += Number(fields[11]) + Number(fields[12]);
+    if (!kinds.has(entry)) {
+      kinds.set(entry, kindOf(entry));
+    }
+    for (const tid of tasks) {
+      try {
+        const ran = Number(fs.readFileSync(`/proc/${entry}/task/${tid}/schedstat`, 'utf8')
+          .split(' ')[0]);
+        threads.set(`${entry}/${tid}`, ran);
+      } catch (gone) {
+        // the thread ended while its process was read
+      }
     }
   }
-  return ticks / ticksPerSecond;
+  return threads;
 }
 
+// The CPU seconds per wall second of the browser's processes over `seconds`,
+// in all and by kind of process, and how many threads ended meanwhile.
+//
+// The threads are read every kSampleMilliseconds and each one's time summed
+// from one reading to the next. A thread that starts between two readings
+// counts from its start (all of its time is inside the window). One that
+// ends between two readings loses only what it ran since the last one it
+// was seen in: a thread's time leaves /proc with it, the process-level
+// figures that keep it (utime and stime of /proc/PID/stat) are in the
+// coarse clock ticks, and /proc/PID/schedstat is the main thread's alone.
+// With the threads read five times a second, an ending thread takes at most
+// kSampleMilliseconds of its own time with it; the ends are counted and
+// printed, so that a figure with many of them can be told apart. The
+// readings run in this process, outside the browser's group, so their own
+// cost is not counted.
 async function cpuPerWallSecond(browser) {
-  const cpu = groupCpuSeconds(browser.child.pid);
+  const group = browser.child.pid;
+  const kinds = new Map();
+  const byKind = new Map();
+  let ended = 0;
+  let before = groupThreads(group, kinds);
   const start = process.hrtime.bigint();
-  await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+  const end = start + BigInt(seconds * 1e9);
+  for (;;) {
+    const left = Number(end - process.hrtime.bigint()) / 1e6;
+    await new Promise(resolve => setTimeout(resolve, Math.max(0, Math.min(left,
+      kSampleMilliseconds))));
+    const now = groupThreads(group, kinds);
+    for (const [thread, ran] of now) {
+      const kind = kinds.get(thread.slice(0, thread.indexOf('/')));
+      const earlier = before.get(thread);
+      byKind.set(kind, (byKind.get(kind) || 0) + ran - (earlier === undefined ? 0 : earlier));
+    }
+    for (const thread of before.keys()) {
+      if (!now.has(thread)) {
+        ++ended;
+      }
+    }
+    before = now;
+    if (process.hrtime.bigint() >= end) {
+      break;
+    }
+  }
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  return (groupCpuSeconds(browser.child.pid) - cpu) / wall;
+  const kindsSeconds = {};
+  let total = 0;
+  for (const [kind, nanoseconds] of byKind) {
+    kindsSeconds[kind] = nanoseconds / 1e9 / wall;
+    total += kindsSeconds[kind];
+  }
+  return {total, kinds: kindsSeconds, ended};
 }
 
 async function open(browser, target, width, height) {
@@ -82,6 +166,41 @@ async function open(browser, target, width, height) {
       return false;
     }
   });
+}
+
+// Counts, in the page, the putImageData calls and the pixels they put, and
+// the passes: the page's pause is its one setTimeout a pass while nothing
+// moves the pointer. Installed only after the CPU is measured, as it costs
+// the page a call of its own a put.
+const kCountPuts = `(() => {
+  window.putCount = {puts: 0, pixels: 0, passes: 0};
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+    ++putCount.puts;
+    putCount.pixels += dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height;
+    return put.call(this, image, x, y, ...dirty);
+  };
+  const setTimeoutOfPage = window.setTimeout;
+  window.setTimeout = function (...timer) {
+    ++putCount.passes;
+    return setTimeoutOfPage.apply(this, timer);
+  };
+})()`;
+
+// The puts and pixels a pass of the page at 1920x1080, over `seconds`.
+async function putsPerPass(browser, target) {
+  await browser.page('Page.enable');
+  await browser.page('Page.addScriptToEvaluateOnNewDocument', {source: kCountPuts});
+  await open(browser, target, 1920, 1080);
+  await pollUntil(60000, async () => (await browser.evaluate(
+    `document.querySelector('canvas') && document.querySelector('canvas').width`)) === 1920);
+  await new Promise(resolve => setTimeout(resolve, kWarmUpMilliseconds));
+  const before = await browser.evaluate('({...putCount})');
+  await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+  const after = await browser.evaluate('({...putCount})');
+  const passes = after.passes - before.passes;
+  return {passes, puts: (after.puts - before.puts) / passes,
+    pixels: (after.pixels - before.pixels) / passes};
 }
 
 // The byte length of the module's WebAssembly memory (emscripten's
@@ -116,31 +235,81 @@ async function moduleMemory(browser) {
   return bytes;
 }
 
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function spread(values) {
+  return `${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)}`;
+}
+
+// Where a figure's time went: the kinds of process that took at least a
+// hundredth of a core.
+function byKind(figure) {
+  return Object.entries(figure.kinds).filter(([, cpu]) => cpu >= 0.01)
+    .sort((a, b) => b[1] - a[1]).map(([kind, cpu]) => `${kind} ${cpu.toFixed(3)}`).join(', ');
+}
+
 (async () => {
   const page = url.pathToFileURL(path.resolve(pagePath)).href;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorandel-cost-'));
-  const floors = [false, true].map(wholeWindow => {
-    const file = path.join(work, `floor-${wholeWindow ? 'whole' : 'small'}.html`);
+  const pages = [false, true].map(wholeWindow => {
+    const name = `floor-${wholeWindow ? 'whole' : 'small'}`;
+    const file = path.join(work, `${name}.html`);
     fs.writeFileSync(file, floorPage(wholeWindow));
-    return url.pathToFileURL(file).href;
+    return {name, target: url.pathToFileURL(file).href, figures: []};
   });
+  pages.push({name: 'page', target: page, figures: [], canvasWidth: 1920});
   const browser = await Browser.start(chromium, 1920, 1080);
   try {
     await browser.page('Runtime.enable');
-    const floorCpu = [];
-    for (const floor of floors) {
-      await open(browser, floor, 1920, 1080);
-      floorCpu.push(await cpuPerWallSecond(browser));
+    console.log(`CPU per wall second at 1920x1080, all the browser's processes, ` +
+      `${rounds} rounds of ${seconds} s each:`);
+    for (let round = 1; round <= rounds; ++round) {
+      for (const measured of pages) {
+        await open(browser, measured.target, 1920, 1080);
+        if (measured.canvasWidth) {
+          await pollUntil(60000, async () => (await browser.evaluate(
+            `document.querySelector('canvas') && document.querySelector('canvas').width`)) ===
+            measured.canvasWidth);
+        }
+        await new Promise(resolve => setTimeout(resolve, kWarmUpMilliseconds));
+        measured.figures.push(await cpuPerWallSecond(browser));
+      }
+      const [small, whole, ours] = pages.map(p => p.figures[round - 1]);
+      console.log(`  round ${round}: floor-small ${small.total.toFixed(3)}, ` +
+        `floor-whole ${whole.total.toFixed(3)}, page ${ours.total.toFixed(3)}: ` +
+        `${(ours.total / small.total).toFixed(2)} x and ` +
+        `${(ours.total / whole.total).toFixed(2)} x the floors`);
+      for (const measured of pages) {
+        const figure = measured.figures[round - 1];
+        console.log(`    ${measured.name}: ${byKind(figure)}` +
+          (figure.ended ? `; ${figure.ended} threads ended` : ''));
+      }
     }
-    await open(browser, page, 1920, 1080);
-    await pollUntil(60000, async () => (await browser.evaluate(
-      `document.querySelector('canvas') && document.querySelector('canvas').width`)) === 1920);
-    const pageCpu = await cpuPerWallSecond(browser);
-    console.log(`CPU per wall second at 1920x1080 over ${seconds} s, all the browser's processes:`);
-    console.log(`  floor, a 16x16 canvas:            ${floorCpu[0].toFixed(3)}`);
-    console.log(`  floor, a canvas over the window:  ${floorCpu[1].toFixed(3)}`);
-    console.log(`  quorandel.html:                   ${pageCpu.toFixed(3)}` +
-      `  (${(pageCpu / floorCpu[0]).toFixed(2)} x and ${(pageCpu / floorCpu[1]).toFixed(2)} x the floors)`);
+    const totals = pages.map(p => p.figures.map(f => f.total));
+    console.log('medians over the rounds (spread):');
+    pages.forEach((measured, n) => {
+      const kinds = [...new Set(measured.figures.flatMap(f => Object.keys(f.kinds)))];
+      const medianKinds = {kinds: Object.fromEntries(kinds.map(kind =>
+        [kind, median(measured.figures.map(f => f.kinds[kind] || 0))]))};
+      console.log(`  ${measured.name.padEnd(12)} ${median(totals[n]).toFixed(3)} ` +
+        `(${spread(totals[n])}): ${byKind(medianKinds)}`);
+    });
+    ['floor-small', 'floor-whole'].forEach((name, n) => {
+      const ratios = totals[2].map((cpu, round) => cpu / totals[n][round]);
+      console.log(`  page / ${name}: ${(median(totals[2]) / median(totals[n])).toFixed(2)} x ` +
+        `the medians; each round's ${ratios.map(r => r.toFixed(2)).join(' ')} ` +
+        `(median ${median(ratios).toFixed(2)})`);
+    });
+
+    // The scene is another each time the page opens (its seed is the
+    // time), and with it what a pass puts.
+    const counted = await putsPerPass(browser, page);
+    console.log(`page at 1920x1080 over ${seconds} s: ${counted.passes} passes, ` +
+      `${counted.puts.toFixed(1)} puts and ${Math.round(counted.pixels)} pixels a pass`);
 
     await open(browser, page, 3840, 2160);
     await pollUntil(60000, async () => (await browser.evaluate(
