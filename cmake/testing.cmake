@@ -3,28 +3,31 @@
 # program under Wine, once per program (a start of Wine per test case would
 # cost more than the tests); the web build compiles them to WebAssembly and
 # runs each program under Node.js (the toolchain's emulator), once too.
-if(EMSCRIPTEN)
+
+# GoogleTest built from Debian's sources (googletest) with this build's
+# compiler, for the builds whose tests do not run on this machine's own
+# system libraries.
+macro(quorandel_googletest_from_sources)
   if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
     message(FATAL_ERROR "GoogleTest's sources not found: install googletest")
   endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endmacro()
+
+if(EMSCRIPTEN)
   # WebAssembly without threads: GoogleTest's locks are left out.
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  quorandel_googletest_from_sources()
 elseif(CMAKE_CROSSCOMPILING)
   # The test programs are 32-bit Windows programs: CTest runs them under Wine.
   find_program(QUORANDEL_WINE NAMES wine)
   quorandel_require(QUORANDEL_WINE Wine "wine and wine32:i386")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORANDEL_WINE})
 
-  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest's sources not found: install googletest")
-  endif()
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  quorandel_googletest_from_sources()
 
   # Wine keeps its state in a prefix inside the build tree, made once by the
   # first test that needs it. The programs are 32-bit: a 32-bit prefix, also
