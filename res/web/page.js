@@ -31,29 +31,17 @@ function startQuorandel(startModule) {
   const root = document.documentElement;
   const body = document.body;
   for (const element of [root, body]) {
-    element.style.margin = '0';
-    element.style.padding = '0';
-    element.style.height = '100%';
-    element.style.overflow = 'hidden';
-    element.style.background = '#000';
+    Object.assign(element.style,
+      {margin: '0', padding: '0', height: '100%', overflow: 'hidden', background: '#000'});
   }
   const canvas = document.createElement('canvas');
-  canvas.style.position = 'fixed';
-  canvas.style.left = '0';
-  canvas.style.top = '0';
-  canvas.style.width = '100%';
-  canvas.style.height = '100%';
-  canvas.style.display = 'block';
+  Object.assign(canvas.style,
+    {position: 'fixed', left: '0', top: '0', width: '100%', height: '100%', display: 'block'});
   const line = document.createElement('p');
-  line.style.position = 'fixed';
-  line.style.left = '0';
-  line.style.right = '0';
-  line.style.top = '45%';
-  line.style.margin = '0';
-  line.style.textAlign = 'center';
-  line.style.font = '16px sans-serif';
-  line.style.color = '#c0c0c0';
-  line.style.display = 'none';
+  Object.assign(line.style, {
+    position: 'fixed', left: '0', right: '0', top: '45%', margin: '0', textAlign: 'center',
+    font: '16px sans-serif', color: '#c0c0c0', display: 'none',
+  });
   line.id = 'message';
   body.append(canvas, line);
 
